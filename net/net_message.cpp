@@ -1,0 +1,97 @@
+#include "net/net_message.h"
+
+#include <algorithm>
+
+NetMessage::NetMessage(int32_t capacity)
+    : bytes_(new uint8_t[static_cast<size_t>(std::max<int32_t>(capacity, 0))]()),
+      capacity_(std::max<int32_t>(capacity, 0)) {}
+
+NetMessage& NetMessage::WriteBytes(const void* bytes, int32_t count) {
+    if (count < 0 || static_cast<int64_t>(cursor_) + count > capacity_) {
+        failed_ = true;
+        return *this;
+    }
+    if (count > 0) std::memcpy(bytes_.get() + cursor_, bytes, static_cast<size_t>(count));
+    cursor_ += count;
+    length_ = std::max(length_, cursor_);
+    return *this;
+}
+
+NetMessage& NetMessage::WriteInt(int32_t value) {
+    const uint32_t u = static_cast<uint32_t>(value);
+    const uint8_t le[4] = {static_cast<uint8_t>(u), static_cast<uint8_t>(u >> 8),
+                           static_cast<uint8_t>(u >> 16), static_cast<uint8_t>(u >> 24)};
+    return WriteBytes(le, 4);
+}
+
+NetMessage& NetMessage::WriteByte(int value) {
+    const uint8_t b = static_cast<uint8_t>(value & 0xFF);
+    return WriteBytes(&b, 1);
+}
+
+NetMessage& NetMessage::WriteString(std::string_view text) {
+    WriteInt(static_cast<int32_t>(text.size()));
+    return WriteBytes(text.data(), static_cast<int32_t>(text.size()));
+}
+
+NetMessage& NetMessage::ReadBytes(void* destination, int32_t count) {
+    if (count < 0 || static_cast<int64_t>(cursor_) + count > length_) {
+        failed_ = true;
+        return *this;
+    }
+    if (count > 0) std::memcpy(destination, bytes_.get() + cursor_, static_cast<size_t>(count));
+    cursor_ += count;
+    return *this;
+}
+
+NetMessage& NetMessage::ReadInt(int32_t& value) {
+    uint8_t le[4];
+    const int32_t before = cursor_;
+    ReadBytes(le, 4);
+    if (cursor_ != before) {
+        value = static_cast<int32_t>(static_cast<uint32_t>(le[0]) | static_cast<uint32_t>(le[1]) << 8 |
+                                     static_cast<uint32_t>(le[2]) << 16 | static_cast<uint32_t>(le[3]) << 24);
+    }
+    return *this;
+}
+
+NetMessage& NetMessage::ReadByte(uint8_t& value) { return ReadBytes(&value, 1); }
+
+NetMessage& NetMessage::ReadString(char* destination, int32_t bound) {
+    if (bound < 0) bound = 0;
+    int32_t count = 0;
+    ReadInt(count);
+    if (count < 0) {
+        // No sender writes a negative count: treat it as a failed read.
+        failed_ = true;
+        destination[0] = '\0';
+        return *this;
+    }
+    const int32_t kept = std::min(count, bound);
+    const int32_t before = cursor_;
+    ReadBytes(destination, kept);
+    destination[cursor_ - before] = '\0';
+    int32_t rest = count - kept;
+    char scratch[100];
+    while (rest > 0) {
+        const int32_t piece = std::min<int32_t>(rest, sizeof scratch);
+        ReadBytes(scratch, piece);
+        rest -= piece;
+    }
+    return *this;
+}
+
+NetMessage& NetMessage::Seek(int32_t offset) {
+    if (offset < 0 || offset > capacity_) {
+        failed_ = true;
+        return *this;
+    }
+    cursor_ = offset;
+    return *this;
+}
+
+void NetMessage::Reset() {
+    cursor_ = 0;
+    length_ = 0;
+    failed_ = false;
+}
