@@ -1,10 +1,29 @@
 #include "net/net_message.h"
 
 #include <algorithm>
+#include <utility>
 
 NetMessage::NetMessage(int32_t capacity)
     : bytes_(new uint8_t[static_cast<size_t>(std::max<int32_t>(capacity, 0))]()),
       capacity_(std::max<int32_t>(capacity, 0)) {}
+
+NetMessage::NetMessage(NetMessage&& other) noexcept
+    : bytes_(std::move(other.bytes_)),
+      capacity_(std::exchange(other.capacity_, 0)),
+      cursor_(std::exchange(other.cursor_, 0)),
+      length_(std::exchange(other.length_, 0)),
+      failed_(std::exchange(other.failed_, false)) {}
+
+NetMessage& NetMessage::operator=(NetMessage&& other) noexcept {
+    if (this != &other) {
+        bytes_ = std::move(other.bytes_);
+        capacity_ = std::exchange(other.capacity_, 0);
+        cursor_ = std::exchange(other.cursor_, 0);
+        length_ = std::exchange(other.length_, 0);
+        failed_ = std::exchange(other.failed_, false);
+    }
+    return *this;
+}
 
 NetMessage& NetMessage::WriteBytes(const void* bytes, int32_t count) {
     if (count < 0 || static_cast<int64_t>(cursor_) + count > capacity_) {
@@ -33,6 +52,8 @@ NetMessage& NetMessage::WriteString(std::string_view text) {
     WriteInt(static_cast<int32_t>(text.size()));
     return WriteBytes(text.data(), static_cast<int32_t>(text.size()));
 }
+
+NetMessage& NetMessage::WriteString(const char* text) { return WriteString(std::string_view(text ? text : "")); }
 
 NetMessage& NetMessage::ReadBytes(void* destination, int32_t count) {
     if (count < 0 || static_cast<int64_t>(cursor_) + count > length_) {
@@ -71,12 +92,21 @@ NetMessage& NetMessage::ReadString(char* destination, int32_t bound) {
     const int32_t before = cursor_;
     ReadBytes(destination, kept);
     destination[cursor_ - before] = '\0';
+    // Skip the rest of the field in pieces of 100 bytes and a last piece of at most 100.
+    // Once a whole piece does not fit, no later whole piece can (the cursor stays put), so
+    // only the last piece is tried: a huge count from the network costs no time.
     int32_t rest = count - kept;
     char scratch[100];
     while (rest > 0) {
         const int32_t piece = std::min<int32_t>(rest, sizeof scratch);
+        const int32_t at = cursor_;
         ReadBytes(scratch, piece);
         rest -= piece;
+        if (cursor_ == at && rest > 0) {
+            const int32_t last = rest % static_cast<int32_t>(sizeof scratch);
+            ReadBytes(scratch, last == 0 ? static_cast<int32_t>(sizeof scratch) : last);
+            break;
+        }
     }
     return *this;
 }

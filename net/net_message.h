@@ -13,11 +13,16 @@ public:
     explicit NetMessage(int32_t capacity);
     NetMessage(const NetMessage&) = delete;
     NetMessage& operator=(const NetMessage&) = delete;
+    // A moved-from buffer is empty with capacity 0.
+    NetMessage(NetMessage&& other) noexcept;
+    NetMessage& operator=(NetMessage&& other) noexcept;
 
     NetMessage& WriteInt(int32_t value);
     NetMessage& WriteByte(int value);
     NetMessage& WriteBytes(const void* bytes, int32_t count);
     NetMessage& WriteString(std::string_view text);
+    // A null text writes an empty string.
+    NetMessage& WriteString(const char* text);
 
     NetMessage& ReadInt(int32_t& value);
     NetMessage& ReadByte(uint8_t& value);

@@ -1,0 +1,64 @@
+#pragma once
+// The interface of both transport endpoints (the client connection and the server's
+// connection manager), and QueuedEndpoint, which holds the received-packet queue and
+// implements Receive over it for either side.
+
+#include <cstdint>
+
+#include "net/packet.h"
+#include "net/packet_parser.h"
+#include "net/receive_fifo.h"
+
+class NetEndpoint {
+public:
+    virtual ~NetEndpoint() = default;
+
+    // Frames payload[0 .. length) as a packet and sends it. The client sends to the server;
+    // the server sends to every id in recipients that is connected, or to every connection
+    // when recipients is null. flags are unused (always 0).
+    virtual void Send(int32_t length, const uint8_t* payload, int32_t flags = 0,
+                      const RecipientList* recipients = nullptr) = 0;
+
+    // Peek (buffer null): length = payload length of the first valid queued packet, 0 when
+    // the queue is empty; invalid packets in front are dropped with a log line.
+    // Take (buffer set): removes the first packet and copies at most length bytes of its
+    // payload into buffer (length is lowered to what the packet has); sets *senderId and
+    // fills *recipients when given. Call it only after a peek returned a positive length.
+    virtual void Receive(uint8_t* buffer, int32_t& length, int32_t* senderId = nullptr,
+                         RecipientList* recipients = nullptr) = 0;
+
+    // The client: whether it holds a live connection. The server: always false.
+    virtual bool IsConnected() = 0;
+    // The server releases the connection objects it has closed; the client does nothing.
+    virtual void ReleaseClosed() {}
+};
+
+// Peek/take over a receive queue, for any endpoint that keeps one.
+void ReceiveFromFifo(ReceiveFifo& fifo, const PacketSide& side, uint8_t* buffer, int32_t& length,
+                     int32_t* senderId, RecipientList* recipients);
+
+class QueuedEndpoint : public NetEndpoint {
+public:
+    void Receive(uint8_t* buffer, int32_t& length, int32_t* senderId = nullptr,
+                 RecipientList* recipients = nullptr) override {
+        ReceiveFromFifo(receiveFifo_, side_, buffer, length, senderId, recipients);
+    }
+
+    const PacketSide& Side() const { return side_; }
+    ReceiveFifo& ReceiveQueue() { return receiveFifo_; }
+
+    // Parses received bytes into the queue (any thread); returns the bytes finished with.
+    int32_t ParseReceived(const uint8_t* bytes, int32_t count, int32_t senderId) {
+        return ParsePackets(side_, bytes, count, receiveFifo_, senderId);
+    }
+    // Queues a locally made "accept" or "close" packet; false when the queue is full.
+    bool PushLocalPacket(MessageId id, int32_t senderId);
+
+protected:
+    explicit QueuedEndpoint(const PacketSide& side, int32_t capacity = kReceiveFifoCapacity)
+        : side_(side), receiveFifo_(capacity) {}
+
+private:
+    PacketSide side_;
+    ReceiveFifo receiveFifo_;
+};

@@ -1,0 +1,43 @@
+#pragma once
+// The packet around every message on the wire, all fields little-endian:
+//   0  magic 0xDEADBEEF (bytes EF BE AD DE)
+//   4  total size, header included: 20 + 4 * n + payload length
+//   8  kind: 1 = server to client, 2 = client to server
+//  12  recipient count n (0 in every packet this system sends)
+//  16  n recipient ids
+//  16 + 4n  payload length (written by senders, ignored by receivers)
+//  20 + 4n  payload: message id and fields
+// Receivers take the payload length from the total size.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "net/hash_name.h"
+#include "net/net_message.h"
+
+inline constexpr uint32_t kPacketMagic = 0xDEADBEEFu;
+inline constexpr int32_t kPacketHeaderSize = 20;
+inline constexpr int32_t kPacketKindToClient = 1;
+inline constexpr int32_t kPacketKindToServer = 2;
+// Size of the locally made connection-event packets ("accept", "close").
+inline constexpr int32_t kLocalPacketSize = 24;
+
+using RecipientList = std::vector<int32_t>;
+
+// Appends one packet to out. recipients may be null (n = 0).
+void AppendPacket(std::vector<uint8_t>& out, int32_t kind, const uint8_t* payload, int32_t payloadLength,
+                  const RecipientList* recipients = nullptr);
+std::vector<uint8_t> BuildPacket(int32_t kind, const uint8_t* payload, int32_t payloadLength,
+                                 const RecipientList* recipients = nullptr);
+
+// A whole packet as the receive queue holds it (for the locally made "accept" and "close"
+// packets: 24 bytes whose payload is only the id).
+std::unique_ptr<NetMessage> MakePacketMessage(int32_t kind, const uint8_t* payload, int32_t payloadLength);
+std::unique_ptr<NetMessage> MakeLocalPacket(int32_t kind, MessageId id);
+
+// Little-endian int32 at bytes[offset]; the caller guarantees the 4 bytes exist.
+inline int32_t ReadLittleInt(const uint8_t* bytes) {
+    return static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+                                static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24);
+}

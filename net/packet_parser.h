@@ -1,0 +1,23 @@
+#pragma once
+// Cuts a received byte stream into packets and queues every complete packet of the kind
+// this side accepts. Runs on network threads; several may parse into one queue at once.
+
+#include <cstdint>
+
+#include "net/packet.h"
+#include "net/receive_fifo.h"
+
+struct PacketSide {
+    int32_t acceptedKind;  // kPacketKindToClient on the client, kPacketKindToServer on the server
+    const char* logPrefix;  // "Client Error: " or "IOCPServer Error: "
+};
+
+inline constexpr PacketSide kClientSide{kPacketKindToClient, "Client Error: "};
+inline constexpr PacketSide kServerSide{kPacketKindToServer, "IOCPServer Error: "};
+
+// Scans count bytes, queues each complete packet (with senderId) and returns how many
+// leading bytes it has finished with; the caller discards those. Garbage before a packet
+// is skipped; a packet whose total size is not the distance to the next magic word is
+// dropped with a log line; an incomplete packet at the end is left for more bytes.
+int32_t ParsePackets(const PacketSide& side, const uint8_t* bytes, int32_t count, ReceiveFifo& fifo,
+                     int32_t senderId);

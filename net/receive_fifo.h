@@ -1,0 +1,18 @@
+#pragma once
+// The queue of received packets: each entry is one whole packet (header included) and the
+// connection id of its sender (the client fills in its own id, which nothing uses).
+
+#include <cstdint>
+#include <memory>
+
+#include "net/fifo.h"
+#include "net/net_message.h"
+
+inline constexpr int32_t kReceiveFifoCapacity = 10000;  // at most 9999 packets
+
+struct ReceivedPacket {
+    std::unique_ptr<NetMessage> packet;
+    int32_t senderId = 0;
+};
+
+using ReceiveFifo = Fifo<ReceivedPacket>;

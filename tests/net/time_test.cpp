@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "net/calendar_time.h"
+#include "net/deadline_timer.h"
+
+namespace {
+class FakeClock : public ::testing::Test {
+protected:
+    void TearDown() override { UseRealMillisecondClock(); }
+};
+}  // namespace
+
+TEST_F(FakeClock, DeadlineArmedForSixtySeconds) {
+    SetFakeMillisecondClock(5000);
+    DeadlineTimer t;
+    EXPECT_TRUE(t.Expired());  // never armed
+    t.Arm(60);
+    AdvanceFakeMillisecondClock(59'000);
+    EXPECT_FALSE(t.Expired());
+    AdvanceFakeMillisecondClock(999);
+    EXPECT_FALSE(t.Expired());
+    AdvanceFakeMillisecondClock(1);
+    EXPECT_TRUE(t.Expired());
+    t.ArmMilliseconds(10);
+    EXPECT_FALSE(t.Expired());
+    t.Clear();
+    EXPECT_TRUE(t.Expired());
+}
+
+TEST_F(FakeClock, DeadlineAcrossTheClockWrap) {
+    SetFakeMillisecondClock(0xFFFFFFFFu - 1000);
+    DeadlineTimer t;
+    t.Arm(2);  // lands 999 ms after the wrap
+    EXPECT_EQ(t.Deadline(), 999u);
+    // The rule compares as unsigned numbers: before the wrap the clock is "past" it.
+    EXPECT_TRUE(t.Expired());
+    SetFakeMillisecondClock(998);
+    EXPECT_FALSE(t.Expired());
+    SetFakeMillisecondClock(999);
+    EXPECT_TRUE(t.Expired());
+    // A deadline that would be exactly 0 ("not running") is moved by one millisecond.
+    SetFakeMillisecondClock(0xFFFFFFFFu - 9);
+    t.ArmMilliseconds(10);
+    EXPECT_EQ(t.Deadline(), 1u);
+}
+
+TEST(MillisecondClock, RealClockMovesForward) {
+    const uint32_t a = MillisecondClock();
+    const uint32_t b = MillisecondClock();
+    EXPECT_LE(b - a, 1000u);
+}
+
+TEST(CalendarTime, MinutesBetweenTruncates) {
+    CalendarTime a{2024, 3, 10, 0, 10, 0, 0, 0};
+    CalendarTime b{2024, 3, 10, 0, 10, 1, 59, 999};
+    EXPECT_EQ(MinutesBetween(a, b), 1);
+    EXPECT_EQ(MinutesBetween(b, a), -1);
+    CalendarTime c{2024, 3, 11, 1, 10, 0, 0, 0};
+    EXPECT_EQ(MinutesBetween(a, c), 24 * 60);
+}
+
+TEST(CalendarTime, AddMinutesCrossesMonthsLeapDaysAndSetsDayOfWeek) {
+    CalendarTime t{2024, 2, 28, 3, 23, 30, 15, 250};
+    AddMinutes(t, 60 * 24);
+    EXPECT_EQ(t.year, 2024);
+    EXPECT_EQ(t.month, 2);
+    EXPECT_EQ(t.day, 29);
+    EXPECT_EQ(t.dayOfWeek, 4);  // 29 February 2024 was a Thursday
+    EXPECT_EQ(t.hour, 23);
+    EXPECT_EQ(t.minute, 30);
+    EXPECT_EQ(t.second, 15);
+    EXPECT_EQ(t.millisecond, 250);
+    AddMinutes(t, 31);
+    EXPECT_EQ(t.month, 3);
+    EXPECT_EQ(t.day, 1);
+    EXPECT_EQ(t.hour, 0);
+    EXPECT_EQ(t.minute, 1);
+    AddMinutes(t, -(60 * 24 * 366 + 1));
+    EXPECT_EQ(t.year, 2023);
+    EXPECT_EQ(t.month, 3);
+    EXPECT_EQ(t.day, 1);
+    EXPECT_EQ(t.dayOfWeek, 3);  // 1 March 2023 was a Wednesday
+}
+
+TEST(CalendarTime, DamagedFieldsStayDefined) {
+    CalendarTime wild{2147483647, -5, 99, 9, 99, -1, 70, 5000};
+    const CalendarTime sane{30827, 1, 31, 0, 23, 0, 59, 999};
+    EXPECT_EQ(ToTimeUnits(wild), ToTimeUnits(sane));
+    AddMinutes(wild, INT64_MAX);
+    EXPECT_EQ(wild.year, 30827);
+    AddMinutes(wild, INT64_MIN);
+    EXPECT_EQ(wild.year, 1601);
+    CalendarTime start{};
+    EXPECT_EQ(ToTimeUnits(start), 0);
+    EXPECT_EQ(FromTimeUnits(0).dayOfWeek, 1);  // 1 January 1601 was a Monday
+}
+
+TEST(CalendarTime, CurrentTimeIsPlausibleUtc) {
+    const CalendarTime now = CurrentCalendarTime();
+    EXPECT_GE(now.year, 2024);
+    EXPECT_GE(now.month, 1);
+    EXPECT_LE(now.month, 12);
+    const CalendarTime again = FromTimeUnits(ToTimeUnits(now));
+    EXPECT_EQ(again.dayOfWeek, now.dayOfWeek);
+    EXPECT_EQ(MinutesBetween(now, again), 0);
+}
