@@ -1,0 +1,309 @@
+// Every art, sound and data file the client screens read from dat/ exists, decodes and
+// has the size its screen layout needs; the names are generated from the same patterns
+// the game uses. Also the rules the picture loader imposes and the seed designs.
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/design_text.h"
+#include "model/pet_design.h"
+
+namespace {
+
+const std::string kDat = std::string(WENLOW_SOURCE_DIR) + "/dat/";
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    bool ok = false;
+    const uint8_t* at(int x, int y) const { return &rgba[(size_t(y) * width + x) * 4]; }
+    int alpha(int x, int y) const {
+        if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+        return at(x, y)[3];
+    }
+};
+
+Picture Load(const std::string& name) {
+    Picture p;
+    int channels = 0;
+    unsigned char* data = stbi_load((kDat + name).c_str(), &p.width, &p.height, &channels, 4);
+    if (!data) return p;
+    p.rgba.assign(data, data + size_t(p.width) * p.height * 4);
+    stbi_image_free(data);
+    p.ok = true;
+    return p;
+}
+
+// Two decimal digits, as the file name patterns write numbers ("%02d").
+std::string D2(int v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d", v);
+    return buf;
+}
+
+struct Expected {
+    std::string name;
+    int width, height;
+};
+
+// Fixed-name pictures of the client screens with the sizes their layouts are built for.
+std::vector<Expected> FixedPictures() {
+    std::vector<Expected> list = {
+        {"mouse.png", 64, 64},           {"button2.png", 1024, 64},        {"button3.png", 1024, 64},
+        {"checkmark.png", 32, 32},       {"potiontag.png", 128, 32},       {"dialogue.png", 1024, 1024},
+        {"dialogSmall.png", 1024, 256},  {"dialogSmall.PNG", 1024, 256},   {"dragBarKnob.PNG", 32, 16},
+        {"logo.png", 512, 256},          {"vaduv1.png", 256, 256},         {"vaduv2.png", 256, 256},
+        {"nameplate.png", 256, 32},      {"nameplateAdmin.png", 32, 32},   {"nebPointer.png", 64, 64},
+        {"petSelectionBack.png", 256, 256}, {"petStatsBack.png", 256, 128}, {"connectionIcon.png", 32, 32},
+        {"moneyBorder.png", 256, 64},    {"ButtFarmDesign.png", 80, 32},   {"ButtFarmCreate.png", 128, 32},
+        {"ButtFarmHelp.png", 88, 32},    {"ButtFarmOptions.png", 88, 32},  {"ButtChatPlus.png", 32, 32},
+        {"ButtChatMinus.png", 32, 32},   {"ButtFarmAdoption.png", 88, 32}, {"ButtFarmAdventure.png", 88, 32},
+        {"ButtReturnToFarm.png", 112, 48}, {"ButtClearDesign.png", 96, 32}, {"platform.png", 256, 64},
+        {"flag.png", 64, 128},           {"flagOverlay.png", 64, 128},     {"Wenlow_shop.png", 128, 128},
+        {"EditLogo.png", 256, 64},       {"EditInset.png", 256, 256},      {"EditGroundBar.png", 256, 32},
+        {"Trashcan.png", 64, 64},        {"EditControlPanel.png", 128, 512}, {"EditPanelKeys.png", 128, 512},
+        {"templateBack.png", 64, 64},    {"editBookFlag.png", 32, 32},     {"xmark.png", 128, 128},
+        {"ButtDown.png", 32, 32},        {"ButtUp.png", 32, 32},           {"chatDialogBottom.png", 256, 256},
+        {"chatDialogBottom2.png", 256, 256}, {"chatDialogTop.png", 256, 256}, {"chatDialogTop2.png", 256, 256},
+        {"InvSlotBoard.png", 256, 256},  {"InvSlotGround.png", 256, 64},   {"circle128.png", 128, 128},
+        {"gazetteBG.png", 512, 512},     {"gazetteMore.png", 128, 32},     {"gazetteClose.png", 128, 32},
+        {"StarBronze.png", 64, 64},      {"StarSilver.png", 64, 64},       {"StarGold.png", 64, 64},
+        {"flare-white.bmp", 64, 64},     {"launcherTitle.png", 402, 132},  {"launcherIcon.png", 32, 32},
+    };
+    const char* tools[6] = {"Move", "Scale", "Rotate", "Shade", "Sort", "Mirror"};
+    for (const char* t : tools) {
+        list.push_back({std::string("mouse") + t + ".png", 64, 64});
+        list.push_back({std::string("EditPanel") + t + ".png", 64, 48});
+    }
+    for (int kind = 1; kind <= 6; ++kind)
+        for (int grade = 0; grade <= 7; ++grade) list.push_back({"item" + D2(kind) + D2(grade) + ".png", 32, 32});
+    for (int i = 0; i < 26; ++i) list.push_back({"editPartType" + D2(i) + "1.png", 64, 64});
+    for (int i = 0; i < 5; ++i) list.push_back({"gazetteIcon" + D2(i) + ".png", 64, 64});
+    return list;
+}
+
+// Picture size of each part type: the bounds rule's half sizes (20 for mouths, eyes and
+// feet, 64 for bodies) fit these, and wings hold their hinge points.
+std::pair<int, int> PartSize(int type) {
+    switch (type) {
+    case kPartNose: case kPartMouth: case kPartEye: case kPartFoot: return {64, 64};
+    case kPartWing: return {256, 128};
+    default: return {128, 128};
+    }
+}
+
+TEST(ArtFiles, FixedPicturesDecodeWithTheirLayoutSizes) {
+    for (const Expected& e : FixedPictures()) {
+        Picture p = Load(e.name);
+        ASSERT_TRUE(p.ok) << e.name << ": " << stbi_failure_reason();
+        EXPECT_EQ(p.width, e.width) << e.name;
+        EXPECT_EQ(p.height, e.height) << e.name;
+    }
+}
+
+// Texels meant to be seen are never opaque pure black, which the loader keys away.
+TEST(ArtFiles, NoVisibleTexelIsKeyedAway) {
+    std::vector<std::string> names;
+    for (const Expected& e : FixedPictures())
+        if (e.name != "flare-white.bmp") names.push_back(e.name);
+    for (int t = 2; t < kPartTypeCount; ++t)
+        for (int i = 0; i < PartTextureCount(t); ++i)
+            for (int d = 0; d < 2; ++d) names.push_back(PartTypeName(t) + D2(i) + std::to_string(d) + ".png");
+    for (const std::string& n : names) {
+        Picture p = Load(n);
+        ASSERT_TRUE(p.ok) << n;
+        int keyed = 0;
+        for (size_t i = 0; i < p.rgba.size(); i += 4)
+            if (p.rgba[i + 3] == 255 && p.rgba[i] == 0 && p.rgba[i + 1] == 0 && p.rgba[i + 2] == 0) ++keyed;
+        EXPECT_EQ(keyed, 0) << n;
+    }
+}
+
+// Opaque pictures drawn over boxes and the screen backgrounds fill their rectangle.
+TEST(ArtFiles, StretchedFacesAreOpaque) {
+    for (const char* n : {"button2.png", "button3.png", "dialogue.png", "dialogSmall.png", "EditGroundBar.png"}) {
+        Picture p = Load(n);
+        ASSERT_TRUE(p.ok) << n;
+        for (size_t i = 3; i < p.rgba.size(); i += 4) ASSERT_EQ(p.rgba[i], 255) << n;
+    }
+}
+
+TEST(ArtFiles, ParticleGlowSitsInTheTopLeftQuarter) {
+    Picture p = Load("flare-white.bmp");
+    ASSERT_TRUE(p.ok);
+    EXPECT_GT(p.at(16, 16)[0], 200);
+    EXPECT_EQ(p.at(40, 40)[0], 0);
+    EXPECT_EQ(p.at(16, 40)[0], 0);
+    EXPECT_EQ(p.at(63, 63)[0], 0);
+}
+
+TEST(ArtFiles, PetPartPairsMatchAndTheDetailTracesTheSilhouette) {
+    for (int t = 1; t < kPartTypeCount; ++t) {
+        for (int i = 0; i < PartTextureCount(t); ++i) {
+            std::string stem = PartTypeName(t) + D2(i);
+            Picture base = Load(stem + "0.png"), detail = Load(stem + "1.png");
+            ASSERT_TRUE(base.ok) << stem;
+            ASSERT_TRUE(detail.ok) << stem;
+            EXPECT_EQ(base.width, PartSize(t).first) << stem;
+            EXPECT_EQ(base.height, PartSize(t).second) << stem;
+            ASSERT_EQ(base.width, detail.width) << stem;
+            ASSERT_EQ(base.height, detail.height) << stem;
+            // every edge texel of the base has detail (the hover outline) within 2 texels
+            int misses = 0, edges = 0;
+            for (int y = 0; y < base.height; ++y) {
+                for (int x = 0; x < base.width; ++x) {
+                    if (base.alpha(x, y) < 128) continue;
+                    if (base.alpha(x - 1, y) >= 128 && base.alpha(x + 1, y) >= 128 && base.alpha(x, y - 1) >= 128 &&
+                        base.alpha(x, y + 1) >= 128)
+                        continue;
+                    ++edges;
+                    bool found = false;
+                    for (int dy = -2; dy <= 2 && !found; ++dy)
+                        for (int dx = -2; dx <= 2 && !found; ++dx) found = detail.alpha(x + dx, y + dy) >= 64;
+                    if (!found) ++misses;
+                }
+            }
+            EXPECT_GT(edges, 0) << stem << " has no visible base";
+            EXPECT_EQ(misses, 0) << stem << ": base edge texels without outline";
+        }
+    }
+}
+
+TEST(ArtFiles, WingsAreRootedAtTheirHinges) {
+    const int hinge[5][2] = {{60, -9}, {-66, 33}, {-85, 13}, {-77, 12}, {-58, 44}};
+    for (int i = 0; i < 5; ++i) {
+        Picture base = Load("npWing" + D2(i) + "0.png");
+        ASSERT_TRUE(base.ok);
+        int hx = base.width / 2 + hinge[i][0], hy = base.height / 2 + hinge[i][1];
+        int covered = 0;
+        for (int dy = -4; dy <= 4; ++dy)
+            for (int dx = -4; dx <= 4; ++dx) covered += base.alpha(hx + dx, hy + dy) >= 128;
+        EXPECT_GT(covered, 40) << "wing " << i << " does not meet its hinge";
+    }
+}
+
+// Parses an art-set file: { marker x y name } "0".
+std::vector<std::pair<std::pair<int, int>, std::string>> ReadArtSet(const std::string& file) {
+    std::vector<std::pair<std::pair<int, int>, std::string>> entries;
+    std::ifstream in(kDat + file);
+    int marker = 0;
+    while (in >> marker && marker != 0) {
+        int x = 0, y = 0;
+        in >> x >> y;
+        std::string name;
+        std::getline(in, name);
+        size_t a = name.find_first_not_of(" \t");
+        size_t b = name.find_last_not_of(" \t\r");
+        entries.push_back({{x, y}, a == std::string::npos ? "" : name.substr(a, b - a + 1)});
+    }
+    return entries;
+}
+
+TEST(ArtFiles, ArtSetsCoverTheScreenWithLoadableTiles) {
+    for (const char* set : {"edit-artset.dat", "farm-artset.dat", "world-artset.dat", "create-artset.dat",
+                            "gazette-artset.dat"}) {
+        auto entries = ReadArtSet(set);
+        ASSERT_FALSE(entries.empty()) << set;
+        std::vector<uint8_t> covered(800 * 600, 0);
+        for (auto& e : entries) {
+            Picture p = Load(e.second);
+            ASSERT_TRUE(p.ok) << set << ": " << e.second;
+            // drawn centred at (x + w/2, y + w/2)
+            int left = e.first.first + p.width / 2 - p.width / 2;
+            int top = e.first.second + p.width / 2 - p.height / 2;
+            for (int y = std::max(0, top); y < std::min(600, top + p.height); ++y)
+                for (int x = std::max(0, left); x < std::min(800, left + p.width); ++x)
+                    if (p.alpha(x - left, y - top) == 255) covered[size_t(y) * 800 + x] = 1;
+        }
+        size_t holes = 0;
+        for (uint8_t c : covered) holes += c == 0;
+        EXPECT_EQ(holes, 0u) << set << " leaves parts of the screen uncovered";
+    }
+}
+
+TEST(ArtFiles, SoundsAreShortMonoPcmWaves) {
+    for (const char* name : {"zwick.wav", "uiClick.wav", "fanfare1.wav", "cow.wav", "tickle.wav", "wadow.wav",
+                             "bell1.wav", "bell2.wav", "boww.wav", "bell-down.wav", "ricochet.wav"}) {
+        std::ifstream in(kDat + name, std::ios::binary);
+        std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GE(b.size(), 44u) << name;
+        auto u32 = [&](size_t o) { return uint32_t(b[o]) | uint32_t(b[o + 1]) << 8 | uint32_t(b[o + 2]) << 16 | uint32_t(b[o + 3]) << 24; };
+        auto u16 = [&](size_t o) { return uint32_t(b[o]) | uint32_t(b[o + 1]) << 8; };
+        EXPECT_EQ(std::memcmp(b.data(), "RIFF", 4), 0) << name;
+        EXPECT_EQ(u32(4), b.size() - 8) << name;
+        EXPECT_EQ(std::memcmp(b.data() + 8, "WAVEfmt ", 8), 0) << name;
+        EXPECT_EQ(u16(20), 1u) << name << " is not PCM";
+        EXPECT_EQ(u16(22), 1u) << name << " is not mono";
+        EXPECT_EQ(u32(24), 44100u) << name;
+        EXPECT_EQ(u16(34), 16u) << name;
+        EXPECT_EQ(std::memcmp(b.data() + 36, "data", 4), 0) << name;
+        EXPECT_EQ(u32(40), b.size() - 44) << name;
+        double seconds = (b.size() - 44) / 2.0 / 44100.0;
+        EXPECT_GT(seconds, 0.02) << name;
+        EXPECT_LT(seconds, 1.5) << name;
+    }
+}
+
+TEST(ArtFiles, TextsFitTheirDialogs) {
+    for (const char* name : {"eula.dat", "credits.dat", "help0.txt", "help1.txt", "help2.txt"}) {
+        std::ifstream in(kDat + name, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(text.empty()) << name;
+        int lines = 0;
+        std::istringstream ss(text);
+        for (std::string line; std::getline(ss, line); ++lines) {
+            EXPECT_LE(line.size(), 96u) << name << " line " << lines + 1 << " would be clipped";
+            for (char c : line) EXPECT_TRUE(c >= 32 && c <= 126) << name << " has a character without a glyph";
+        }
+        EXPECT_LE(lines, 33) << name << " runs under the buttons";
+    }
+    std::ifstream eula(kDat + "eula.dat");
+    std::string all((std::istreambuf_iterator<char>(eula)), std::istreambuf_iterator<char>());
+    EXPECT_NE(all.find('?', all.size() > 120 ? all.size() - 120 : 0), std::string::npos) << "the agreement ends with its question";
+}
+
+// The seed designs read under the current file version with the owner line, use only
+// parts that have pictures, and already keep to the canvas bounds.
+TEST(ArtFiles, SeedDesignsAreValidDesignsOfShippedParts) {
+    for (const char* name : {"startingPet.dat", "dododuzPet.dat"}) {
+        std::string path = kDat + "server/" + name;
+        FILE* f = std::fopen(path.c_str(), "r");
+        ASSERT_NE(f, nullptr) << path;
+        PetDesign design;
+        bool ok = ReadDesignText(f, design, kFileVersion, true);
+        std::fclose(f);
+        ASSERT_TRUE(ok) << name;
+        int parts = CountDesignParts(design);
+        EXPECT_GE(parts, 8) << name;
+        bool hasBody = false, hasEye = false, hasFoot = false;
+        for (const PetDesignPart& p : design.parts_) {
+            if (p.type_ == 0) continue;
+            EXPECT_GE(p.type_, 2) << name;
+            EXPECT_LT(p.texture_, PartTextureCount(p.type_)) << name;
+            EXPECT_TRUE(Load(PartTypeName(p.type_) + D2(p.texture_) + "0.png").ok) << name;
+            EXPECT_GE(p.scale_, p.type_ == kPartBody ? 0.02f : 0.2f) << name;
+            EXPECT_LE(p.scale_, 3.0f) << name;
+            EXPECT_GE(p.shade_, 0.0f) << name;
+            EXPECT_LE(p.shade_, 1.0f) << name;
+            hasBody |= p.type_ == kPartBody;
+            hasEye |= p.type_ == kPartEye;
+            hasFoot |= p.type_ == kPartFoot;
+        }
+        EXPECT_TRUE(hasBody && hasEye && hasFoot) << name;
+        PetDesign bounded = design;
+        ApplyBoundsRule(bounded);
+        EXPECT_EQ(std::memcmp(&bounded, &design, sizeof design), 0) << name << " breaks the canvas bounds";
+    }
+}
+
+}  // namespace
