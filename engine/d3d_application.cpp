@@ -1,0 +1,231 @@
+#include "engine/d3d_application.h"
+
+#include <SDL2/SDL_opengl.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+
+#include "net/debug_output.h"
+
+namespace {
+
+constexpr uint32_t kErrorNoDirect3D = 0x82000001;
+constexpr uint32_t kErrorNoDevices = 0x82000003;
+constexpr uint32_t kErrorNoWindowedDevice = 0x82000004;
+
+void LogLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void LogLine(const char* format, ...) {
+    char buffer[1024];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(buffer, sizeof buffer, format, arguments);
+    va_end(arguments);
+    DebugLog(buffer);
+}
+
+const char* GlString(GLenum name) {
+    const auto* text = reinterpret_cast<const char*>(glGetString(name));
+    return text ? text : "(unknown)";
+}
+
+}  // namespace
+
+D3DApplication::D3DApplication() = default;
+
+D3DApplication::~D3DApplication() {
+    Destroy();
+}
+
+void D3DApplication::SetTitle(const std::string& title) {
+    title_ = title;
+    if (window_) SDL_SetWindowTitle(window_, title_.c_str());
+}
+
+const char* D3DApplication::FrameworkErrorText(uint32_t code) {
+    switch (code) {
+    case 0x8007000E: return "Not enough memory.";
+    case 0x82000001:
+        return "Could not initialize Direct3D. You may\nwant to check that the latest version of\nDirectX is correctly "
+               "installed on your\nsystem.\n";
+    case 0x82000003: return "Could not find any compatible Direct3D\ndevices.";
+    case 0x82000004:
+        return "This game cannot run in a desktop\nwindow with the current display settings.\nPlease change your "
+               "desktop settings to a\n16- or 32-bit display mode and re-run this\ngame.";
+    case 0x82000005: return "No hardware-accelerated Direct3D devices\nwere found.";
+    case 0x82000006:
+        return "This game requires functionality that is\nnot available on your Direct3D hardware\naccelerator.";
+    case 0x82000007: return "Your Direct3D hardware accelerator cannot\nrender into a window.\n";
+    case 0x82000008:
+        return "Your Direct3D hardware accelerator cannot\nrender into a window with the current\ndesktop display "
+               "settings.\n";
+    case 0x82000009:
+        return "This game requires functionality that is\nnot available on your Direct3D hardware\naccelerator with the "
+               "current desktop display\nsettings.\n";
+    case 0x8200000A:
+        return "A D3D object has a non-zero reference\ncount (meaning things were not properly\ncleaned up).";
+    case 0x8200000B: return "Could not load required media.";
+    case 0x8200000C: return "Could not reset the Direct3D device.";
+    case 0x8876017C: return "Not enough video memory.";
+    default: return "Undocumented application error.\n";
+    }
+}
+
+void D3DApplication::ShowFrameworkError(uint32_t code, bool fatal) {
+    std::string text = FrameworkErrorText(code);
+    if (fatal) text += "\n\nSorry, but this game won't run.";
+    std::fprintf(stderr, "%s: %s\n", title_.c_str(), text.c_str());
+    if (fatal) {
+        if (showErrorBoxes_ && SDL_WasInit(SDL_INIT_VIDEO)) {
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title_.c_str(), text.c_str(), window_);
+        }
+        Destroy();
+    }
+}
+
+bool D3DApplication::Create(bool windowed) {
+    windowed_ = windowed;
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            DebugPrintLine("Video Error: %s", SDL_GetError());
+            ShowFrameworkError(kErrorNoDirect3D, true);
+            return false;
+        }
+    }
+    WriteDeviceReport();
+
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    if (!windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(title_.c_str(), 20, 15, width_, height_, flags);
+    if (!window_) {
+        DebugPrintLine("Video Error: %s", SDL_GetError());
+        ShowFrameworkError(windowed ? kErrorNoWindowedDevice : kErrorNoDevices, true);
+        return false;
+    }
+    if (!Initialise3D()) {
+        ShowFrameworkError(windowed ? kErrorNoWindowedDevice : kErrorNoDevices, true);
+        return false;
+    }
+    ready_ = true;
+    return true;
+}
+
+bool D3DApplication::Initialise3D() {
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        // A smaller depth buffer or none at all is the last resort of a poor driver.
+        DebugPrintLine("Video Error: %s", SDL_GetError());
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    // Frame pacing is the frame loop's: never wait for the display's refresh.
+    SDL_GL_SetSwapInterval(0);
+    if (!ConfirmDevice()) return false;
+
+    int depthBits = 0;
+    SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depthBits);
+    LogLine("%s\n%s\n", GlString(GL_RENDERER), GlString(GL_VERSION));
+    LogLine("      ************Device: %s\n", GlString(GL_VENDOR));
+    LogLine("      Depth Stencil Format %d\n", depthBits);
+    DebugPrintLine("Video: %s, OpenGL %s, depth %d bits", GlString(GL_RENDERER), GlString(GL_VERSION), depthBits);
+
+    device_ = std::make_unique<GlRenderDevice>(window_, width_, height_);
+    SDL_ShowWindow(window_);
+    return true;
+}
+
+bool D3DApplication::ConfirmDevice() {
+    // Additive particles need the blend factor one as source and destination: every OpenGL
+    // has it. What can be missing is a usable context of version 1.3 or later.
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version) return false;
+    int major = 0, minor = 0;
+    if (std::sscanf(version, "%d.%d", &major, &minor) != 2) return false;
+    return major > 1 || (major == 1 && minor >= 3);
+}
+
+void D3DApplication::WriteDeviceReport() {
+    if (FILE* file = std::fopen("VideoCardInfo.txt", "w")) {
+        std::fputs("QELT video system enumeration\n\n", file);
+        std::fclose(file);
+    }
+    const int displays = SDL_GetNumVideoDisplays();
+    for (int display = 0; display < displays; ++display) {
+        const char* name = SDL_GetDisplayName(display);
+        LogLine("%s\n%s\n", name ? name : "(display)", SDL_GetCurrentVideoDriver());
+        SDL_DisplayMode desktop;
+        if (SDL_GetDesktopDisplayMode(display, &desktop) == 0) {
+            LogLine("Desktop is %dx%d, %dhz, Format %d\n", desktop.w, desktop.h, desktop.refresh_rate,
+                    static_cast<int>(SDL_BITSPERPIXEL(desktop.format)));
+        }
+        const int modes = SDL_GetNumDisplayModes(display);
+        for (int i = 0; i < modes; ++i) {
+            SDL_DisplayMode mode;
+            if (SDL_GetDisplayMode(display, i, &mode) != 0) continue;
+            LogLine("   Mode: %04dx%04d, %04dhz, Format %03d\n", mode.w, mode.h, mode.refresh_rate,
+                    static_cast<int>(SDL_BITSPERPIXEL(mode.format)));
+        }
+    }
+}
+
+void D3DApplication::Destroy() {
+    ready_ = false;
+    device_.reset();
+    if (context_) SDL_GL_DeleteContext(context_);
+    context_ = nullptr;
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    // SDL's video stays up until the process ends: quitting it unloads the X libraries, and
+    // whatever they keep till exit would then show up in leak checks as unknown code.
+}
+
+void D3DApplication::MessageHandler(const SDL_Event& event) {
+    if (event.type != SDL_WINDOWEVENT || !window_ || event.window.windowID != SDL_GetWindowID(window_)) return;
+    switch (event.window.event) {
+    case SDL_WINDOWEVENT_MINIMIZED: active_ = false; break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN: active_ = true; break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: sizeChanged_ = true; break;
+    default: break;
+    }
+}
+
+DeviceCheck D3DApplication::CheckDevice() {
+    if (!ready_ || !device_) return DeviceCheck::Lost;
+    // OpenGL has no lost device; what can happen is that the context stops being current or
+    // the window changes size (full screen on another display). Frames go on while minimised,
+    // so the in-process server keeps its pace.
+    if (SDL_GL_GetCurrentContext() != context_) {
+        if (SDL_GL_MakeCurrent(window_, context_) != 0) return DeviceCheck::Lost;
+        return DeviceCheck::NeedsReset;
+    }
+    if (sizeChanged_) return DeviceCheck::NeedsReset;
+    return DeviceCheck::Usable;
+}
+
+bool D3DApplication::ResetDevice() {
+    if (!device_ || SDL_GL_MakeCurrent(window_, context_) != 0) return false;
+    sizeChanged_ = false;
+    device_->SetRenderTarget(0);
+    device_->ApplyAllStates();
+    return true;
+}
+
+void D3DApplication::WindowToScreen(int windowX, int windowY, int& x, int& y) const {
+    int vx = 0, vy = 0, vw = width_, vh = height_;
+    if (device_) device_->ViewportRect(vx, vy, vw, vh);
+    x = vw > 0 ? static_cast<int>(static_cast<int64_t>(windowX - vx) * width_ / vw) : windowX;
+    y = vh > 0 ? static_cast<int>(static_cast<int64_t>(windowY - vy) * height_ / vh) : windowY;
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+}
