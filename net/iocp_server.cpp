@@ -1,0 +1,263 @@
+#include "net/iocp_server.h"
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <asio.hpp>
+
+#include "net/debug_output.h"
+#include "net/iocp_socket.h"
+#include "net/message_names.h"
+
+namespace {
+// After a failed accept (for example no descriptors left) the next one waits a little, so
+// a listener that stays readable does not spin a worker.
+constexpr auto kAcceptRetryDelay = std::chrono::milliseconds(50);
+
+void PutInt(uint8_t* at, int32_t value) {
+    const uint32_t u = static_cast<uint32_t>(value);
+    at[0] = static_cast<uint8_t>(u);
+    at[1] = static_cast<uint8_t>(u >> 8);
+    at[2] = static_cast<uint8_t>(u >> 16);
+    at[3] = static_cast<uint8_t>(u >> 24);
+}
+}  // namespace
+
+struct IOCPServer::Impl : SocketEventHandler {
+    Impl(IOCPServer& owner, IOCPServerSettings settings)
+        : owner_(owner), settings_(std::move(settings)), io_(settings_.workerThreads > 0 ? settings_.workerThreads : 1) {}
+
+    ~Impl() override {
+        work_.reset();
+        io_.stop();
+        for (std::thread& worker : workers_) worker.join();
+        std::error_code ignored;
+        acceptor_.close(ignored);
+        acceptRetry_.cancel();
+        std::lock_guard<std::mutex> lock(mapMutex_);
+        for (auto& [id, socket] : connectionMap_) socket->Close();
+        connectionMap_.clear();
+        liveCount_ = 0;
+        // io_ is destroyed after this, releasing the connections its pending handlers hold.
+    }
+
+    bool Listen() {
+        if (listening_) return false;
+        std::error_code error;
+        const asio::ip::address address = asio::ip::make_address(settings_.bindAddress, error);
+        if (error || !address.is_v4()) {
+            DebugPrint("Listening Failed.");
+            return false;
+        }
+        const asio::ip::tcp::endpoint endpoint(address, settings_.port);
+        acceptor_.open(endpoint.protocol(), error);
+        if (error) {
+            DebugPrintLine("Startup(): Socket Creation Failure.");
+            DebugPrint("Startup of socket failed.");
+            return false;
+        }
+        acceptor_.set_option(asio::socket_base::reuse_address(true), error);
+        if (!error) acceptor_.bind(endpoint, error);
+        if (!error) acceptor_.listen(asio::socket_base::max_listen_connections, error);
+        if (error) {
+            acceptor_.close(error);
+            DebugPrint("Listening Failed.");
+            return false;
+        }
+        boundPort_ = acceptor_.local_endpoint(error).port();
+        listening_ = true;
+        StartAccept();
+        StartWorkers();
+        DebugPrint("Listening Started.");
+        return true;
+    }
+
+    void StartWorkers() {
+        if (!workers_.empty()) return;
+        const int32_t count = settings_.workerThreads > 0 ? settings_.workerThreads : 1;
+        for (int32_t i = 0; i < count; ++i) {
+            workers_.emplace_back([this] {
+                io_.run();
+                DebugPrintLine("IOCPThread(): no more sockets");
+            });
+        }
+    }
+
+    // One accept at a time: the next one is started at the end of the handler, so only one
+    // thread ever uses the acceptor.
+    void StartAccept() {
+        acceptor_.async_accept([this](const std::error_code& error, asio::ip::tcp::socket socket) {
+            OnAccept(error, std::move(socket));
+        });
+    }
+
+    void OnAccept(const std::error_code& error, asio::ip::tcp::socket socket) {
+        if (error == asio::error::operation_aborted) return;  // the listener was closed
+        if (error) {
+            DebugPrintLine("HandleErroredIoCompletions(): IOCP_ACCEPT Failed. Replaced bad socket.");
+            acceptRetry_.expires_after(kAcceptRetryDelay);
+            acceptRetry_.async_wait([this](const std::error_code& waitError) {
+                if (!waitError) StartAccept();
+            });
+            return;
+        }
+        Admit(std::move(socket));
+        StartAccept();
+    }
+
+    void Admit(asio::ip::tcp::socket socket) {
+        std::error_code ignored;
+        if (liveCount_.load() >= settings_.maxConnections) {
+            socket.close(ignored);  // over the cap: no "accept", no "close"
+            return;
+        }
+        std::error_code error;
+        socket.non_blocking(true, error);
+        if (error) {
+            DebugPrintLine("Startup(): Associate Device failed for pre-created socket.");
+            socket.close(ignored);  // it could never be read without blocking a worker
+            return;
+        }
+        // Send already gathers a tick's packets into one write per connection.
+        socket.set_option(asio::ip::tcp::no_delay(true), ignored);
+        const int32_t id = nextId_++;
+        auto connection = std::make_shared<IOCPSocket>(id, std::move(socket), *this, settings_.maxUnparsedBytes);
+        {
+            std::lock_guard<std::mutex> lock(mapMutex_);
+            connectionMap_.emplace(id, connection);
+            ++liveCount_;
+        }
+        owner_.PushLocalPacket(kMsgAccept, id);  // before the read chain can queue any packet of it
+        connection->StartReading();
+    }
+
+    // Worker threads.
+    int32_t OnRead(IOCPSocket& socket, const uint8_t* bytes, int32_t count) override {
+        return owner_.ParseReceived(bytes, count, socket.Id());
+    }
+
+    void OnClose(IOCPSocket& socket) override {
+        socket.Close();
+        RemoveFromMap(socket);
+        owner_.PushLocalPacket(kMsgClose, socket.Id());
+    }
+
+    void OnWrite(IOCPSocket& socket, const std::error_code& error) override {
+        DebugPrint("Write Socket Error: %d", error.value());
+        // A failed write leaves a gap in the stream: the connection cannot go on. Closing it
+        // ends its read chain, which reports the close.
+        socket.Close();
+    }
+
+    void RemoveFromMap(const IOCPSocket& socket) {
+        std::lock_guard<std::mutex> lock(mapMutex_);
+        const auto found = connectionMap_.find(socket.Id());
+        if (found != connectionMap_.end() && found->second.get() == &socket) {
+            connectionMap_.erase(found);
+            --liveCount_;
+        }
+    }
+
+    // Game thread.
+    void Send(int32_t length, const uint8_t* payload, const RecipientList* recipients) {
+        uint8_t header[kPacketHeaderSize];
+        PutInt(header, static_cast<int32_t>(kPacketMagic));
+        PutInt(header + 4, kPacketHeaderSize + length);
+        PutInt(header + 8, kPacketKindToClient);
+        PutInt(header + 12, 0);
+        PutInt(header + 16, length);
+        const size_t payloadSize = static_cast<size_t>(length);
+
+        std::vector<std::shared_ptr<IOCPSocket>> overCap;
+        std::unique_lock<std::mutex> lock(mapMutex_);
+        const auto sendTo = [&](const std::shared_ptr<IOCPSocket>& socket) {
+            if (socket->QueueSend(header, sizeof header, payload, payloadSize, settings_.maxQueuedBytes) ==
+                IOCPSocket::QueueResult::OverCap) {
+                overCap.push_back(socket);
+            }
+        };
+        if (recipients) {
+            for (const int32_t id : *recipients) {
+                const auto found = connectionMap_.find(id);
+                if (found != connectionMap_.end()) sendTo(found->second);
+            }
+        } else {
+            for (auto& [id, socket] : connectionMap_) sendTo(socket);
+        }
+        if (overCap.empty()) return;
+        for (const auto& socket : overCap) {
+            if (connectionMap_.erase(socket->Id()) > 0) --liveCount_;
+        }
+        lock.unlock();
+        // Closing ends the read chain, which queues the "close".
+        for (const auto& socket : overCap) {
+            if (!socket->Close()) continue;
+            DebugPrint("IOCPServer Error: connection %d is not reading; more than %d bytes wait to be sent. "
+                       "Closing it.\n",
+                       socket->Id(), static_cast<int32_t>(settings_.maxQueuedBytes));
+        }
+    }
+
+    void CloseConnection(int32_t connectionId) {
+        std::shared_ptr<IOCPSocket> socket;
+        {
+            std::lock_guard<std::mutex> lock(mapMutex_);
+            const auto found = connectionMap_.find(connectionId);
+            if (found == connectionMap_.end()) return;
+            socket = found->second;
+            connectionMap_.erase(found);
+            --liveCount_;
+        }
+        socket->Close();
+    }
+
+    IOCPServer& owner_;
+    IOCPServerSettings settings_;
+    // Declared before everything that uses it, so it is destroyed last.
+    asio::io_context io_;
+    std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work_{asio::make_work_guard(io_)};
+    asio::ip::tcp::acceptor acceptor_{io_};
+    asio::steady_timer acceptRetry_{io_};
+    std::vector<std::thread> workers_;
+    std::atomic<uint16_t> boundPort_{0};
+    bool listening_ = false;  // game thread only
+
+    std::mutex mapMutex_;
+    std::map<int32_t, std::shared_ptr<IOCPSocket>> connectionMap_;
+    std::atomic<int32_t> liveCount_{0};
+    int32_t nextId_ = 1;  // used by the accept chain only
+};
+
+IOCPServer::IOCPServer(IOCPServerSettings settings)
+    : QueuedEndpoint(kServerSide), impl_(std::make_unique<Impl>(*this, std::move(settings))) {}
+
+IOCPServer::~IOCPServer() {
+    impl_.reset();
+    ReceiveQueue().Clear();
+}
+
+bool IOCPServer::Listen() { return impl_->Listen(); }
+
+bool IOCPServer::Listen(uint16_t port, int32_t maxConnections) {
+    if (impl_->listening_) return false;
+    impl_->settings_.port = port;
+    impl_->settings_.maxConnections = maxConnections;
+    return impl_->Listen();
+}
+
+uint16_t IOCPServer::Port() const { return impl_->boundPort_.load(); }
+
+int32_t IOCPServer::ConnectionCount() const { return impl_->liveCount_.load(); }
+
+void IOCPServer::Send(int32_t length, const uint8_t* payload, int32_t, const RecipientList* recipients) {
+    if (length < 0 || length > kMaxSendPayload || (length > 0 && !payload)) return;
+    impl_->Send(length, payload, recipients);
+}
+
+void IOCPServer::CloseConnection(int32_t connectionId) { impl_->CloseConnection(connectionId); }

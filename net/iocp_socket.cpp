@@ -1,0 +1,193 @@
+#include "net/iocp_socket.h"
+
+#include <utility>
+
+#include "net/debug_output.h"
+#include "net/iocp_stream_tail.h"
+
+namespace {
+// Each worker reads into one buffer of its own, so an idle connection pins no read buffer.
+constexpr size_t kReadPieceSize = 64 * 1024;
+// Send buffers grown by a burst are given back once they have been emptied.
+constexpr size_t kKeptSendCapacity = 64 * 1024;
+
+uint8_t* WorkerReadBuffer() {
+    thread_local std::vector<uint8_t> buffer;
+    if (buffer.empty()) buffer.resize(kReadPieceSize);
+    return buffer.data();
+}
+
+// Errors that only mean the peer has gone away; they are not worth a log line.
+bool IsPeerGone(const std::error_code& error) {
+    return error == asio::error::eof || error == asio::error::connection_reset ||
+           error == asio::error::connection_aborted || error == asio::error::broken_pipe ||
+           error == asio::error::timed_out || error == asio::error::network_reset ||
+           error == asio::error::host_unreachable || error == asio::error::network_unreachable;
+}
+
+void ReleaseIfLarge(std::vector<uint8_t>& buffer) {
+    if (buffer.capacity() > kKeptSendCapacity) std::vector<uint8_t>().swap(buffer);
+}
+}  // namespace
+
+IOCPSocket::IOCPSocket(int32_t id, asio::ip::tcp::socket socket, SocketEventHandler& handler, int32_t maxUnparsed)
+    : id_(id),
+      handler_(handler),
+      maxUnparsed_(maxUnparsed > 0 ? static_cast<size_t>(maxUnparsed) : 0),
+      socket_(std::move(socket)) {}
+
+void IOCPSocket::StartReading() { WaitReadable(); }
+
+void IOCPSocket::WaitReadable() {
+    {
+        std::lock_guard<std::mutex> lock(socketMutex_);
+        if (!closed_) {
+            socket_.async_wait(asio::socket_base::wait_read,
+                               [self = shared_from_this()](const std::error_code& error) { self->OnReadable(error); });
+            return;
+        }
+    }
+    handler_.OnClose(*this);
+}
+
+void IOCPSocket::OnReadable(const std::error_code& error) {
+    if (error) {
+        if (error != asio::error::operation_aborted && !IsPeerGone(error)) {
+            DebugPrintLine("HandleErroredIoCompletions(): IOCP_RECV Failed");
+        }
+        Close();
+        handler_.OnClose(*this);
+        return;
+    }
+    uint8_t* buffer = WorkerReadBuffer();
+    for (;;) {
+        std::error_code readError;
+        size_t count = 0;
+        {
+            std::lock_guard<std::mutex> lock(socketMutex_);
+            if (closed_) break;
+            count = socket_.read_some(asio::buffer(buffer, kReadPieceSize), readError);
+        }
+        if (readError == asio::error::would_block || readError == asio::error::try_again) break;
+        if (readError) {
+            if (!IsPeerGone(readError)) {
+                DebugPrintLine("HandleGoodIoCompletions(): recv failed: error code: %d", readError.value());
+            }
+            Close();
+            break;
+        }
+        if (!Consume(buffer, count)) {
+            Close();
+            break;
+        }
+        if (count < kReadPieceSize) break;  // the socket had no more for now
+    }
+    WaitReadable();  // reports the close instead when the socket is closed
+}
+
+bool IOCPSocket::Consume(const uint8_t* bytes, size_t count) {
+    if (unparsed_.empty()) {
+        const int32_t total = static_cast<int32_t>(count);
+        const int32_t used = KeepPartialMagic(bytes, total, handler_.OnRead(*this, bytes, total));
+        const size_t finished = used < 0 ? 0 : static_cast<size_t>(used);
+        if (finished < count) unparsed_.assign(bytes + finished, bytes + count);
+    } else {
+        unparsed_.insert(unparsed_.end(), bytes, bytes + count);
+        const int32_t total = static_cast<int32_t>(unparsed_.size());
+        const int32_t used = KeepPartialMagic(unparsed_.data(), total, handler_.OnRead(*this, unparsed_.data(), total));
+        const size_t finished = used < 0 ? 0 : std::min(static_cast<size_t>(used), unparsed_.size());
+        unparsed_.erase(unparsed_.begin(), unparsed_.begin() + static_cast<std::ptrdiff_t>(finished));
+    }
+    if (unparsed_.size() > maxUnparsed_) {
+        DebugPrint("IOCPServer Error: connection %d sent %d bytes without a complete packet. Closing it.\n", id_,
+                   static_cast<int32_t>(unparsed_.size()));
+        return false;
+    }
+    if (unparsed_.empty()) ReleaseIfLarge(unparsed_);
+    return true;
+}
+
+IOCPSocket::QueueResult IOCPSocket::QueueSend(const uint8_t* header, size_t headerSize, const uint8_t* payload,
+                                              size_t payloadSize, size_t maxQueued) {
+    std::lock_guard<std::mutex> lock(sendMutex_);
+    if (closed_) return QueueResult::Closed;
+    const size_t size = headerSize + payloadSize;
+    if (QueuedBytesLocked() + size > maxQueued) return QueueResult::OverCap;  // the caller closes it
+    queued_.insert(queued_.end(), header, header + headerSize);
+    if (payloadSize > 0) queued_.insert(queued_.end(), payload, payload + payloadSize);
+    if (!flushScheduled_) {
+        flushScheduled_ = true;
+        asio::post(socket_.get_executor(), [self = shared_from_this()] { self->Flush(); });
+    }
+    return QueueResult::Queued;
+}
+
+void IOCPSocket::Flush() {
+    for (;;) {
+        const uint8_t* bytes = nullptr;
+        size_t left = 0;
+        {
+            std::lock_guard<std::mutex> lock(sendMutex_);
+            if (closed_) return;
+            if (writeOffset_ == writing_.size()) {
+                writing_.clear();
+                writeOffset_ = 0;
+                if (queued_.empty()) {
+                    flushScheduled_ = false;
+                    ReleaseIfLarge(writing_);
+                    ReleaseIfLarge(queued_);
+                    return;
+                }
+                writing_.swap(queued_);
+            }
+            bytes = writing_.data() + writeOffset_;
+            left = writing_.size() - writeOffset_;
+        }
+        std::error_code error;
+        size_t written = 0;
+        {
+            std::lock_guard<std::mutex> lock(socketMutex_);
+            if (closed_) return;  // Close may have released the batch
+            written = socket_.write_some(asio::buffer(bytes, left), error);
+            if (error == asio::error::would_block || error == asio::error::try_again) {
+                // The rest goes out, in order, when the socket can take more.
+                socket_.async_wait(asio::socket_base::wait_write,
+                                   [self = shared_from_this()](const std::error_code& waitError) {
+                                       if (!waitError) self->Flush();
+                                   });
+                return;
+            }
+        }
+        if (error) {
+            handler_.OnWrite(*this, error);
+            DebugPrintLine("HandleErroredIoCompletions(): IOCP_SEND Failed");
+            return;
+        }
+        std::lock_guard<std::mutex> lock(sendMutex_);
+        if (closed_) return;
+        writeOffset_ += written;
+    }
+}
+
+bool IOCPSocket::Close() {
+    std::lock_guard<std::mutex> socketLock(socketMutex_);
+    std::lock_guard<std::mutex> sendLock(sendMutex_);
+    if (closed_) return false;
+    closed_ = true;
+    std::error_code ignored;
+    socket_.close(ignored);  // the pending waits finish with operation_aborted
+    std::vector<uint8_t>().swap(queued_);
+    std::vector<uint8_t>().swap(writing_);
+    writeOffset_ = 0;
+    return true;
+}
+
+bool IOCPSocket::IsClosed() const {
+    std::lock_guard<std::mutex> lock(sendMutex_);
+    return closed_;
+}
+
+size_t IOCPSocket::QueuedBytes() const {
+    std::lock_guard<std::mutex> lock(sendMutex_);
+    return QueuedBytesLocked();
+}

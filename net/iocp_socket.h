@@ -1,0 +1,87 @@
+#pragma once
+// One accepted connection of the server's connection manager. The worker threads run its
+// read chain (wait until readable, read into the worker's buffer, hand the bytes to the
+// event handler, keep what it did not finish with) and its write chain (write what Send
+// queued, and wait for the socket to become writable again when it takes only part).
+// Every use of the socket itself is made under the socket lock, so a close from any thread
+// never meets a read or write in progress. The bytes waiting to be sent have a lock of
+// their own, held only to append or hand over a batch, so Send on the game's thread never
+// waits for a write to the socket.
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <vector>
+
+#include <asio.hpp>
+
+class IOCPSocket;
+
+// What the socket reports to its owner (the server). Called on worker threads.
+class SocketEventHandler {
+public:
+    virtual ~SocketEventHandler() = default;
+    // Bytes received; answers how many leading bytes it has finished with.
+    virtual int32_t OnRead(IOCPSocket& socket, const uint8_t* bytes, int32_t count) = 0;
+    // The read chain has ended: the peer closed or reset the connection, a read failed,
+    // or this side closed the socket. Called exactly once, after the last OnRead.
+    virtual void OnClose(IOCPSocket& socket) = 0;
+    // A write failed; the socket is still open.
+    virtual void OnWrite(IOCPSocket& socket, const std::error_code& error) = 0;
+};
+
+class IOCPSocket : public std::enable_shared_from_this<IOCPSocket> {
+public:
+    enum class QueueResult { Queued, Closed, OverCap };
+
+    // socket must be open and connected; maxUnparsed bounds the bytes kept without a
+    // complete packet.
+    IOCPSocket(int32_t id, asio::ip::tcp::socket socket, SocketEventHandler& handler, int32_t maxUnparsed);
+    IOCPSocket(const IOCPSocket&) = delete;
+    IOCPSocket& operator=(const IOCPSocket&) = delete;
+
+    int32_t Id() const { return id_; }
+
+    // Starts the read chain (once, after the connection is entered into the map).
+    void StartReading();
+
+    // Appends one packet built from header + payload to the bytes waiting to be sent and
+    // makes sure a worker writes them. Past maxQueued waiting bytes the socket is closed
+    // instead (OverCap). Closed: the socket was already closed; nothing is queued.
+    QueueResult QueueSend(const uint8_t* header, size_t headerSize, const uint8_t* payload, size_t payloadSize,
+                          size_t maxQueued);
+
+    // Closes the socket (any thread). True only for the call that closed it.
+    bool Close();
+    bool IsClosed() const;
+
+    // Bytes handed to QueueSend and not yet taken by the socket.
+    size_t QueuedBytes() const;
+
+private:
+    void WaitReadable();
+    void OnReadable(const std::error_code& error);
+    // Keeps what the handler did not finish with; false when that exceeds the cap.
+    bool Consume(const uint8_t* bytes, size_t count);
+    void Flush();
+    size_t QueuedBytesLocked() const { return queued_.size() + (writing_.size() - writeOffset_); }
+
+    const int32_t id_;
+    SocketEventHandler& handler_;
+    const size_t maxUnparsed_;
+
+    // Lock order: socketMutex_ before sendMutex_.
+    mutable std::mutex socketMutex_;  // guards socket_
+    asio::ip::tcp::socket socket_;
+    mutable std::mutex sendMutex_;  // guards the fields below (closed_ is written under both locks)
+    bool closed_ = false;
+    bool flushScheduled_ = false;  // one worker owns the writing (a posted flush or a pending wait)
+    std::vector<uint8_t> queued_;  // appended by Send
+    // The batch being written. Swapped and cleared under sendMutex_; its bytes are read
+    // outside it only by the worker that owns the writing.
+    std::vector<uint8_t> writing_;
+    size_t writeOffset_ = 0;  // bytes of writing_ already taken by the socket
+
+    std::vector<uint8_t> unparsed_;  // only the read chain touches it (one step at a time)
+};
