@@ -1,0 +1,120 @@
+// game-server: runs the game server alone, without a window, in the current working
+// directory. Ticks every 25 ms; SIGINT or SIGTERM shut it down cleanly (exit 0).
+
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "net/debug_output.h"
+#include "net/deadline_timer.h"
+#include "net/iocp_server.h"
+#include "server/flx_server.h"
+
+namespace {
+std::atomic<bool> gStop{false};
+
+void OnStopSignal(int) { gStop.store(true); }
+
+void PrintUsage(FILE* out) {
+    std::fprintf(out,
+                 "Usage: game-server [--port N] [--bind ADDRESS] [--help]\n"
+                 "Runs the game server in the current directory (user files, name index, logs).\n"
+                 "  --port N          TCP port to listen on (default 443; 0 picks a free port)\n"
+                 "  --bind ADDRESS    IPv4 address to listen on (default 0.0.0.0, every address)\n"
+                 "  --help            show this text\n");
+}
+
+// Tests may run the game clock faster (WENLOW_TEST_CLOCK_SPEED=N), so that timers such as
+// the idle kick expire N times sooner. Never set in production.
+uint32_t gClockSpeed = 1;
+std::chrono::steady_clock::time_point gClockStart;
+uint32_t FastClock() {
+    const auto elapsed = std::chrono::steady_clock::now() - gClockStart;
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+    return static_cast<uint32_t>(1000u + static_cast<uint64_t>(ms) * gClockSpeed);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    IOCPServerSettings settings;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--help" || argument == "-h") {
+            PrintUsage(stdout);
+            return 0;
+        }
+        if ((argument == "--port" || argument == "--bind") && i + 1 < argc) {
+            const std::string value = argv[++i];
+            if (argument == "--bind") {
+                settings.bindAddress = value;
+                continue;
+            }
+            char* end = nullptr;
+            const long port = std::strtol(value.c_str(), &end, 10);
+            if (value.empty() || *end || port < 0 || port > 65535) {
+                std::fprintf(stderr, "game-server: bad port '%s'\n", value.c_str());
+                return 2;
+            }
+            settings.port = static_cast<uint16_t>(port);
+            continue;
+        }
+        std::fprintf(stderr, "game-server: unknown option '%s'\n", argument.c_str());
+        PrintUsage(stderr);
+        return 2;
+    }
+
+    ConfigureDebugOutputFromEnvironment();
+    if (const char* speed = std::getenv("WENLOW_TEST_CLOCK_SPEED")) {
+        const long value = std::strtol(speed, nullptr, 10);
+        if (value > 1) {
+            gClockSpeed = static_cast<uint32_t>(value);
+            gClockStart = std::chrono::steady_clock::now();
+            SetMillisecondClockSource(&FastClock);
+        }
+    }
+
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+
+    auto endpoint = std::make_unique<IOCPServer>(settings);
+    if (!endpoint->Listen()) {
+        std::fprintf(stderr, "\ngame-server: cannot listen on %s port %u\n", settings.bindAddress.c_str(),
+                     static_cast<unsigned>(settings.port));
+        return 1;
+    }
+    auto server = std::make_unique<FLXServer>(*endpoint);
+    if (const char* seconds = std::getenv("WENLOW_TICK_REPORT_SECONDS")) {
+        server->SetTickReportSeconds(static_cast<int32_t>(std::strtol(seconds, nullptr, 10)));
+    }
+    std::fprintf(stderr, "\ngame-server: listening on %s port %u\n", settings.bindAddress.c_str(),
+                 static_cast<unsigned>(endpoint->Port()));
+    std::fflush(stderr);
+    constexpr auto kTickPeriod = std::chrono::milliseconds(26);  // more than 25 ms between tick starts
+    auto nextTick = std::chrono::steady_clock::now();
+    while (!gStop.load()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now < nextTick) {
+            std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(nextTick - now,
+                                                                                     std::chrono::milliseconds(5)));
+            continue;
+        }
+        nextTick = now + kTickPeriod;
+        server->Tick();
+    }
+    std::fprintf(stderr, "game-server: shutting down\n");
+    server.reset();
+    endpoint.reset();
+    std::fprintf(stderr, "game-server: stopped\n");
+    return 0;
+}

@@ -1,0 +1,269 @@
+// Accounts and login: the greeting of a new connection, "namePass", new accounts, the
+// password checks on the worker and the state sent after "startPlaying".
+
+#include <cstdio>
+#include <cstring>
+
+#include "model/design_messages.h"
+#include "model/design_text.h"
+#include "net/counter_file.h"
+#include "net/debug_output.h"
+#include "net/message_names.h"
+#include "net/name_index.h"
+#include "net/text_helpers.h"
+#include "server/flx_server.h"
+#include "server/user_file.h"
+
+namespace {
+constexpr float kClientVersion = 0.34f;
+constexpr int32_t kNamePassLimit = 1000;
+constexpr int32_t kFieldBufferSize = 10000;
+
+NetMessage MakeMessage(MessageId id, int32_t capacity) {
+    NetMessage message(capacity);
+    message.WriteInt(static_cast<int32_t>(id));
+    return message;
+}
+}  // namespace
+
+void FLXServer::OnAccept(int32_t sender, NetMessage&) {
+    while (std::unique_ptr<ServerPlayer> old = world_.RemoveKey(sender)) DestroyPlayer(std::move(old));
+    while (std::unique_ptr<ServerPlayer> old = farm_.RemoveKey(sender)) DestroyPlayer(std::move(old));
+
+    NetMessage greeting = MakeMessage(kMsgPlainTextGreeting, 64);
+    greeting.WriteString("You have connected to Wenlow.");
+    SendTo(sender, greeting);
+
+    if (!dododuzLoaded_) LoadDododuz();
+    farm_.Append(std::make_unique<ServerPlayer>(sender, CurrentCalendarTime()));
+
+    NetMessage connected = MakeMessage(kMsgConnected, 8);
+    connected.WriteInt(sender);
+    SendTo(sender, connected);
+}
+
+void FLXServer::OnClose(int32_t sender, NetMessage&) { Disconnect(sender); }
+
+void FLXServer::Refuse(ServerPlayer& player, int32_t code) {
+    // The refused connection stays as a nameless record that holds nothing of the account.
+    const int32_t id = player.connectionId_;
+    player = ServerPlayer(id, CurrentCalendarTime());
+    SendDisconnectOrder(id, code);
+}
+
+void FLXServer::OnNamePass(int32_t sender, NetMessage& message) {
+    ServerPlayer* player = farm_.Find(sender);
+    if (!player) {
+        SendDisconnectOrder(sender, 1);
+        return;
+    }
+    if (player->IsLoggedIn() || player->loginPending_) {
+        DebugPrintLine("Client Error: namePass from connection %d, which is already logging in or logged in", sender);
+        return;
+    }
+    int32_t versionBits = 0;
+    message.ReadInt(versionBits);
+    if (message.Failed() || NetMessage::BitsToFloat(versionBits) != kClientVersion) {
+        SendDisconnectOrder(sender, 6);
+        return;
+    }
+    if (message.Length() > kNamePassLimit) {
+        SendDisconnectOrder(sender, 2);
+        return;
+    }
+    static char name[kFieldBufferSize];
+    static char password[kFieldBufferSize];
+    name[0] = password[0] = '\0';
+    message.ReadString(name, kFieldBufferSize - 1);
+    message.ReadString(password, kFieldBufferSize - 1);
+    if (message.Failed() || !name[0] || !password[0] || !IsUsableAccountName(name)) {
+        SendDisconnectOrder(sender, 2);
+        return;
+    }
+    if (IsNameOnline(name)) {
+        SendDisconnectOrder(sender, 5);
+        return;
+    }
+
+    // A fresh record, so nothing of an earlier refused attempt on this connection remains.
+    const CalendarTime now = CurrentCalendarTime();
+    *player = ServerPlayer(sender, now);
+    player->SetAccountName(name);
+    CopyBounded(password, kPasswordSize, player->password_, kPasswordSize);
+
+    // A save still on its way to the disk is newer than the file.
+    std::string pendingText;
+    const bool pending = files_.Pending(UserFilePath(player->accountName_), pendingText);
+    const std::string path = pending ? UserFilePath(player->accountName_) : FindUserFile(player->accountName_);
+    PasswordWorker::Request request;
+    request.serial = player->serial_;
+    request.connectionId = sender;
+    request.password = player->password_;
+    if (path.empty()) {
+        if (!IsNameFree(player->accountName_)) {
+            Refuse(*player, 4);
+            return;
+        }
+        request.job = PasswordWorker::Job::Hash;
+    } else {
+        const bool read = pending ? ReadUserFileText(pendingText, *player, now) : ReadUserFile(path, *player, now);
+        if (!read) {
+            // A damaged account file is never replaced by a new account of the same name.
+            Refuse(*player, 3);
+            return;
+        }
+        request.job = PasswordWorker::Job::Check;
+        request.passwordLine = player->passwordLine_;
+    }
+    CopyBounded(player->accountName_, kAccountNameSize, player->pendingName_, kAccountNameSize);
+    player->ClearAccountName();
+    player->loginPending_ = true;
+    passwords_.Submit(std::move(request));
+}
+
+void FLXServer::TakePasswordResults() {
+    if (passwords_.Outstanding() == 0) return;
+    for (PasswordWorker::Result& result : passwords_.TakeResults()) {
+        ServerPlayer* player = FindAnywhere(result.request.connectionId);
+        if (!player || player->serial_ != result.request.serial) continue;  // gone meanwhile
+        if (player->loginPending_) {
+            if (result.request.job == PasswordWorker::Job::Check) {
+                FinishLogin(*player, result.matches);
+            } else {
+                CreateAccount(*player, std::move(result.hash));
+            }
+        } else if (player->IsLoggedIn() && result.request.job == PasswordWorker::Job::Hash && !result.hash.empty()) {
+            // An old plain password, now stored hashed.
+            player->passwordLine_ = std::move(result.hash);
+            player->saveTimer_.Clear();
+        }
+    }
+}
+
+void FLXServer::FinishLogin(ServerPlayer& player, bool passwordMatches) {
+    if (!passwordMatches) {
+        Refuse(player, 3);
+        return;
+    }
+    player.loginPending_ = false;
+    player.SetAccountName(player.pendingName_);
+    player.pendingName_[0] = '\0';
+    const CalendarTime now = CurrentCalendarTime();
+    if (player.banFlag_ == 1) {
+        if (MinutesBetween(now, player.banEnd_) > 0) {
+            Refuse(player, 7);
+            return;
+        }
+        player.banFlag_ = 0;
+    }
+    if (player.level_ == 10) {
+        Refuse(player, 8);
+        return;
+    }
+    SendStartState(player);
+    player.sessionStart_ = now;
+    player.idleTimer_.Arm(kIdleSeconds);
+    char text[128];
+    std::snprintf(text, sizeof text, "** %s has joined.", player.ShownName());
+    SendSystemTextToList(farm_, text);
+    QueueEvent(static_cast<int32_t>(player.userId_), ServerEvent::kFriendLoggedOn, 0, 1, player.ShownName());
+    SendPlayerListsText(player);
+
+    if (!IsPasswordHash(player.passwordLine_)) {
+        PasswordWorker::Request request;
+        request.job = PasswordWorker::Job::Hash;
+        request.serial = player.serial_;
+        request.connectionId = player.connectionId_;
+        request.password = player.password_;
+        passwords_.Submit(std::move(request));
+    }
+}
+
+void FLXServer::CreateAccount(ServerPlayer& player, std::string passwordHash) {
+    if (passwordHash.empty()) {
+        DebugPrintLine("FLXServer: no password hash for the new account '%s'", player.pendingName_);
+        Refuse(player, 1);
+        return;
+    }
+    if (!IsNameFree(player.pendingName_)) {
+        Refuse(player, 4);
+        return;
+    }
+    player.loginPending_ = false;
+    player.SetAccountName(player.pendingName_);
+    player.pendingName_[0] = '\0';
+    AddName(player.accountName_);
+    player.userId_ = static_cast<uint32_t>(NextCounterValue("UNIQUE_USER_ID"));
+    player.passwordLine_ = std::move(passwordHash);
+
+    for (ItemSlot& item : player.items_) item = ItemSlot{};
+    player.items_[0].kind_ = kPotionBrew;
+    player.items_[11].kind_ = kPotionTonic;
+
+    if (FILE* file = std::fopen("startingPet.dat", "r")) {
+        FarmPet& pet = player.pets_[0];
+        ClearFarmPet(pet);
+        if (!ReadDesignText(file, pet.design_, kFileVersion, true)) {
+            DebugPrintLine("FLXServer: startingPet.dat could not be read whole");
+        }
+        std::fclose(file);
+        pet.age_ = 0.0f;
+        pet.lifespan_ = kNewPetLifespan;
+        pet.red_ = pet.green_ = pet.blue_ = 128;
+        pet.pattern_ = 0;
+    }
+
+    SendStartState(player);
+    char text[128];
+    std::snprintf(text, sizeof text, "** NEW PLAYER %s has joined.", player.ShownName());
+    SendSystemTextToList(farm_, text);
+    SaveUser(player);
+    player.sessionStart_ = CurrentCalendarTime();
+    player.idleTimer_.Arm(kIdleSeconds);
+    SendPlayerListsText(player);
+}
+
+void FLXServer::SendStartState(ServerPlayer& player) {
+    NetMessage start = MakeMessage(kMsgStartPlaying, 16);
+    start.WriteInt(static_cast<int32_t>(player.userId_)).WriteInt(player.connectionId_).WriteInt(player.level_);
+    SendTo(player.connectionId_, start);
+
+    for (const PetDesign& design : player.designs_) {
+        if (design.slotMarker_ == -1) continue;
+        NetMessage definition = MakeMessage(kMsgGetPetDef, 2100);
+        definition.WriteInt(design.slotMarker_);
+        WriteDesignRaw(definition, design);
+        SendTo(player.connectionId_, definition);
+    }
+    NetMessage ids = MakeMessage(kMsgGetPetLibIDs, 40);
+    for (int32_t id : player.bookIds_) ids.WriteInt(id);
+    SendTo(player.connectionId_, ids);
+
+    SendInventory(player, -1);
+    for (int slot = 0; slot < kFarmPetSlotCount; ++slot) {
+        if (!player.pets_[slot].IsOccupied()) continue;
+        NetMessage pet = MakeMessage(kMsgGetFarmPet, 2200);
+        WriteFarmPetMessage(pet, slot, player.pets_[slot]);
+        SendTo(player.connectionId_, pet);
+    }
+    SendMoney(player);
+}
+
+void FLXServer::SendPlayerListsText(ServerPlayer& player) {
+    const auto send = [&](const PlayerList& list, const char* title) {
+        std::string text = title;
+        int counted = 0;
+        for (const auto& other : list) {
+            if (other.get() == &player || !other->IsLoggedIn()) continue;
+            if (counted == 3) break;
+            if (counted > 0) text += ", ";
+            text += other->ShownName();
+            ++counted;
+        }
+        if (counted == 0) return;
+        text += counted < 3 ? "." : ", ...";
+        SendSystemText(player.connectionId_, text.c_str());
+    };
+    send(farm_, "** Players on farm: ");
+    send(world_, "** Players in world: ");
+}

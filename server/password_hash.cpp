@@ -1,0 +1,103 @@
+#include "server/password_hash.h"
+
+#include <sodium.h>
+
+#include <cctype>
+#include <cstring>
+
+#include "net/debug_output.h"
+#include "net/word_filter.h"
+
+namespace {
+// Argon2id with 1 MiB and two passes: a few milliseconds per hash on the server machine,
+// run off the game thread. Stored hashes carry their own cost, so it can be raised later.
+constexpr unsigned long long kHashPasses = 2;
+constexpr size_t kHashMemory = 1u << 20;
+
+bool InitSodium() {
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
+
+std::string Folded(const char* password) {
+    std::string folded(password ? password : "");
+    for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return folded;
+}
+}  // namespace
+
+bool IsPasswordHash(const std::string& line) { return line.rfind("$argon2id$", 0) == 0; }
+
+std::string HashPassword(const char* password) {
+    if (!InitSodium()) return {};
+    const std::string folded = Folded(password);
+    char out[crypto_pwhash_STRBYTES] = {};
+    if (crypto_pwhash_str_alg(out, folded.data(), folded.size(), kHashPasses, kHashMemory,
+                              crypto_pwhash_ALG_ARGON2ID13) != 0) {
+        DebugPrintLine("HashPassword(): out of memory");
+        return {};
+    }
+    return out;
+}
+
+bool PasswordMatches(const std::string& line, const char* password) {
+    if (!IsPasswordHash(line)) return SameName(line.c_str(), password ? password : "");
+    if (!InitSodium()) return false;
+    const std::string folded = Folded(password);
+    return crypto_pwhash_str_verify(line.c_str(), folded.data(), folded.size()) == 0;
+}
+
+PasswordWorker::PasswordWorker() : thread_([this] { Run(); }) {}
+
+PasswordWorker::~PasswordWorker() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+}
+
+void PasswordWorker::Submit(Request request) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        requests_.push_back(std::move(request));
+        ++outstanding_;
+    }
+    wake_.notify_one();
+}
+
+std::vector<PasswordWorker::Result> PasswordWorker::TakeResults() {
+    std::vector<Result> taken;
+    std::lock_guard<std::mutex> lock(mutex_);
+    taken.swap(results_);
+    outstanding_ -= static_cast<int32_t>(taken.size());
+    return taken;
+}
+
+int32_t PasswordWorker::Outstanding() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return outstanding_;
+}
+
+void PasswordWorker::Run() {
+    for (;;) {
+        Request request;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !requests_.empty(); });
+            if (stopping_) return;
+            request = std::move(requests_.front());
+            requests_.pop_front();
+        }
+        Result result;
+        if (request.job == Job::Check) {
+            result.matches = PasswordMatches(request.passwordLine, request.password.c_str());
+        } else {
+            result.hash = HashPassword(request.password.c_str());
+        }
+        result.request = std::move(request);
+        std::lock_guard<std::mutex> lock(mutex_);
+        results_.push_back(std::move(result));
+    }
+}

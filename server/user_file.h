@@ -1,0 +1,34 @@
+#pragma once
+// The account file "users/NAME.usr". Files are stored under the account name folded to
+// lower case, so a returning player who types other capitals finds the same file; the
+// name line inside keeps the spelling.
+
+#include <string>
+
+#include "net/calendar_time.h"
+#include "server/server_player.h"
+
+// Whether a typed account name may become part of a file name: not empty, no '\', '/' or
+// ':', no character below a space, and not beginning with '.'.
+bool IsUsableAccountName(const char* name);
+
+// "users/" + the name folded to lower case + ".usr".
+std::string UserFilePath(const char* accountName);
+
+// The file holding the account: the folded name, or else (a file copied from elsewhere)
+// any file in "users" whose name matches ignoring case. Empty when there is none.
+std::string FindUserFile(const char* accountName);
+
+// Reads a user file of any version into player (account fields, pets, designs, items, ban,
+// objections, lists). False, with a log line, when the file cannot be opened or its first
+// lines cannot be read; the player is then unchanged.
+bool ReadUserFile(const std::string& path, ServerPlayer& player, const CalendarTime& now);
+
+// The same from a file's text (a save that is still on its way to the disk).
+bool ReadUserFileText(const std::string& text, ServerPlayer& player, const CalendarTime& now);
+
+// The whole file text in the current version.
+std::string UserFileText(const ServerPlayer& player);
+
+// Writes the player's file atomically under UserFilePath; false, with a log line, on failure.
+bool WriteUserFile(const ServerPlayer& player);

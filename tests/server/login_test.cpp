@@ -1,0 +1,242 @@
+// Accounts and login against the real game-server over loopback TCP.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "net/message_names.h"
+#include "tests/server/server_harness.h"
+#include "tests/server/user_files.h"
+
+namespace {
+const std::string kStartingPet = DesignBlock("Starter", -1);
+
+std::string OfflineUser() {
+    UserFileSpec spec;
+    spec.name = "Offline";
+    spec.password = "right";
+    return UserFile(spec);
+}
+
+class LoginTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(server_.Start()) << server_.Log(); }
+    ServerProcess server_{{{"startingPet.dat", kStartingPet},
+                           {"users/offline.usr", OfflineUser()},
+                           {"names/ta-names.dat", "Taken\n************************************\n"}}};
+};
+
+TEST_F(LoginTest, NewAccountGetsStateInOrderAndAHashedUserFile) {
+    TestClient client(server_.Port());
+    ASSERT_TRUE(client.IsOpen());
+    const size_t start = client.Mark();
+    const Received reply = client.Login("Tester1", "Secret");
+    ASSERT_EQ(reply.id, kMsgStartPlaying) << server_.Log();
+    EXPECT_EQ(reply.Int(0), 1);                       // the first account
+    EXPECT_EQ(reply.Int(1), client.ConnectionId());
+    EXPECT_EQ(reply.Int(2), 0);
+    client.WaitForChat("** NEW PLAYER Tester1 has joined.");
+
+    std::vector<MessageId> ids;
+    for (size_t i = start; i < client.Log().size(); ++i) ids.push_back(client.Log()[i].id);
+    const std::vector<MessageId> expected = {kMsgPlainTextGreeting, kMsgConnected,  kMsgStartPlaying, kMsgGetPetLibIDs,
+                                             kMsgInventoryChange,   kMsgGetFarmPet, kMsgMoney,        kMsgCchat};
+    ASSERT_GE(ids.size(), expected.size());
+    EXPECT_EQ(std::vector<MessageId>(ids.begin(), ids.begin() + static_cast<long>(expected.size())), expected);
+
+    const Received inventory = client.Since(start, kMsgInventoryChange).at(0);
+    NetMessage fields = inventory.Fields();
+    int32_t replace = 0;
+    fields.ReadInt(replace);
+    EXPECT_EQ(replace, 1);
+    int kinds[30] = {};
+    for (int i = 0; i < 30; ++i) {
+        int32_t slot = 0, a = 0, b = 0;
+        uint8_t kind = 0;
+        fields.ReadInt(slot).ReadByte(kind).ReadInt(a).ReadInt(b);
+        ASSERT_EQ(slot, i);
+        kinds[i] = kind;
+    }
+    int32_t end = 0;
+    fields.ReadInt(end);
+    EXPECT_EQ(end, -1);
+    EXPECT_EQ(kinds[0], 1);
+    EXPECT_EQ(kinds[11], 2);
+    EXPECT_EQ(client.Since(start, kMsgGetFarmPet).at(0).Int(0), 0);
+
+    const std::string file = server_.WaitForFileWith("users/tester1.usr", "$argon2id$");
+    EXPECT_EQ(file.rfind("0.340000\n1 0\nTester1\n$argon2id$", 0), 0u) << file;
+    EXPECT_EQ(file.find("Secret"), std::string::npos);
+    EXPECT_NE(server_.ReadFile("names/te-names.dat").find("Tester1"), std::string::npos);
+    EXPECT_TRUE(server_.FileExists("log"));
+}
+
+TEST_F(LoginTest, ReturningPlayerWithOtherCapitalsFindsTheSameAccount) {
+    {
+        TestClient first(server_.Port());
+        ASSERT_EQ(first.Login("Tester1", "Secret").id, kMsgStartPlaying);
+    }
+    TestClient again(server_.Port());
+    // The first connection's close may still be on its way: retry while the name is online.
+    Received reply;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        reply = again.Login("tESTER1", "SECRET");
+        if (reply.id != kMsgDisconnectOrder || reply.Int(0) != 5) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_EQ(reply.id, kMsgStartPlaying);
+    EXPECT_EQ(reply.Int(0), 1);
+    again.WaitForChat("** Tester1 has joined.");
+}
+
+TEST_F(LoginTest, RefusalsCarryTheirCodes) {
+    {
+        TestClient owner(server_.Port());
+        ASSERT_EQ(owner.Login("Bill1", "pw").id, kMsgStartPlaying);
+        owner.WaitFor(kMsgMoney);
+
+        struct Case {
+            std::string name;
+            std::string password;
+            float version;
+            int code;
+        };
+        const Case cases[] = {
+            {"Someone", "pw", 0.33f, 6}, {"Someone", "pw", 0.35f, 6}, {"", "pw", 0.34f, 2},
+            {"Someone", "", 0.34f, 2},   {"a/b", "pw", 0.34f, 2},     {".hidden", "pw", 0.34f, 2},
+            {"a:b", "pw", 0.34f, 2},     {"Offline", "wrong", 0.34f, 3}, {"BILL1", "pw", 0.34f, 5},
+            {"TAKEN", "pw", 0.34f, 4}, {"Bi11l", "pw", 0.34f, 5},   {std::string(990, 'x'), "pw", 0.34f, 2},
+        };
+        for (const Case& c : cases) {
+            TestClient client(server_.Port());
+            const Received reply = client.Login(c.name, c.password, c.version);
+            ASSERT_EQ(reply.id, kMsgDisconnectOrder) << c.name;
+            EXPECT_EQ(reply.Int(0), c.code) << c.name.substr(0, 20) << " " << c.version;
+        }
+        // The owner was not disturbed.
+        owner.Send(MakeChat("still here"));
+        EXPECT_TRUE(owner.WaitForChat("Bill1 says, still here").id);
+    }
+    // A handler that cannot find its sender answers code 1: "fire" needs a world player.
+    TestClient farmer(server_.Port());
+    ASSERT_EQ(farmer.Login("Farmer", "pw").id, kMsgStartPlaying);
+    farmer.Send(MakeInts(kMsgFire, {}));
+    const Received order = farmer.WaitFor(kMsgDisconnectOrder);
+    ASSERT_TRUE(order.id);
+    EXPECT_EQ(order.Int(0), 1);
+}
+
+TEST(LoginFiles, BansAndOldFilesAndPlainPasswords) {
+    UserFileSpec banned;
+    banned.name = "Banned";
+    banned.password = "pw";
+    banned.banTime = DateFromNow(30);
+    banned.banFlag = 1;
+    UserFileSpec almost = banned;
+    almost.name = "Almost";
+    almost.userId = 501;
+    almost.banTime = DateFromNow(0);  // ends within the minute
+    UserFileSpec forever;
+    forever.name = "Forever";
+    forever.password = "pw";
+    forever.userId = 502;
+    forever.level = 10;
+    UserFileSpec old;
+    old.version = "0.210000";
+    old.name = "OldTimer";
+    old.password = "OldPass";
+    old.userId = 503;
+    old.money = 120;
+    old.occupiedPet = true;
+    old.items = {{3, {4, 9}}};  // grade 9 is limited to 7
+
+    UserFileSpec designer;
+    designer.name = "Designer";
+    designer.password = "pw";
+    designer.userId = 504;
+    designer.money = 33;
+    designer.occupiedPet = true;
+    designer.savedDesign = true;
+
+    ServerProcess server({{"users/banned.usr", UserFile(banned)},
+                          {"users/designer.usr", UserFile(designer)},
+                          {"users/almost.usr", UserFile(almost)},
+                          {"users/forever.usr", UserFile(forever)},
+                          {"users/OldTimer.usr", UserFile(old)}});
+    ASSERT_TRUE(server.Start());
+
+    TestClient a(server.Port());
+    Received reply = a.Login("banned", "PW");
+    ASSERT_EQ(reply.id, kMsgDisconnectOrder);
+    EXPECT_EQ(reply.Int(0), 7);
+
+    TestClient b(server.Port());
+    reply = b.Login("Forever", "pw");
+    ASSERT_EQ(reply.id, kMsgDisconnectOrder);
+    EXPECT_EQ(reply.Int(0), 8);
+
+    TestClient c(server.Port());
+    ASSERT_EQ(c.Login("Almost", "pw").id, kMsgStartPlaying);
+
+    // Version 0.21: display name NONE, no minutes, pets and designs emptied, 50 money added;
+    // the mixed-case file name is still found.
+    TestClient d(server.Port());
+    const size_t mark = d.Mark();
+    reply = d.Login("oldtimer", "oldpass");
+    ASSERT_EQ(reply.id, kMsgStartPlaying) << server.Log();
+    EXPECT_EQ(reply.Int(0), 503);
+    const Received money = d.WaitFor(kMsgMoney);
+    EXPECT_EQ(money.Int(0), 170);
+    EXPECT_TRUE(d.Since(mark, kMsgGetFarmPet).empty());
+    EXPECT_TRUE(d.Since(mark, kMsgGetPetDef).empty());
+    const Received ids = d.Since(mark, kMsgGetPetLibIDs).at(0);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(ids.Int(i), -1);
+    d.WaitForChat("** OldTimer has joined.");
+
+    // The plain password is rewritten hashed at the next save; the ban of Almost is cleared.
+    const std::string rewritten = server.WaitForFileWith("users/oldtimer.usr", "$argon2id$");
+    EXPECT_EQ(rewritten.rfind("0.340000\n503 0\nOldTimer\n$argon2id$", 0), 0u) << rewritten;
+    EXPECT_NE(rewritten.find("\nNONE\n170 "), std::string::npos);
+    EXPECT_NE(rewritten.find("\n4 7 0\n"), std::string::npos);
+    const std::string almostFile = server.WaitForFileWith("users/almost.usr", "$argon2id$");
+    EXPECT_NE(almostFile.find("$argon2id$"), std::string::npos);
+    // A current file: the design slot and the pet come back, in the state order.
+    TestClient e(server.Port());
+    const size_t start = e.Mark();
+    ASSERT_EQ(e.Login("Designer", "pw").id, kMsgStartPlaying);
+    e.WaitFor(kMsgMoney);
+    std::vector<MessageId> order;
+    for (size_t i = start; i < e.Log().size(); ++i) order.push_back(e.Log()[i].id);
+    const std::vector<MessageId> expected = {kMsgPlainTextGreeting, kMsgConnected, kMsgStartPlaying, kMsgGetPetDef,
+                                             kMsgGetPetLibIDs, kMsgInventoryChange, kMsgGetFarmPet, kMsgMoney};
+    EXPECT_EQ(order, expected);
+    const Received definition = e.Since(start, kMsgGetPetDef).at(0);
+    EXPECT_EQ(definition.Int(0), 2);
+    EXPECT_EQ(e.Since(start, kMsgGetPetLibIDs).at(0).Int(2), 44);
+    EXPECT_EQ(e.Since(start, kMsgMoney).at(0).Int(0), 33);
+    EXPECT_EQ(server.Stop(SIGTERM), 0);
+}
+
+TEST(GameServerProgram, HelpAndCleanShutdown) {
+    const std::string program = std::string(WENLOW_BINARY_DIR) + "/bin/game-server --help";
+    FILE* help = popen(program.c_str(), "r");
+    ASSERT_NE(help, nullptr);
+    char text[2048] = {};
+    const size_t n = fread(text, 1, sizeof text - 1, help);
+    EXPECT_EQ(pclose(help), 0);
+    EXPECT_NE(std::string(text, n).find("--port"), std::string::npos);
+
+    ServerProcess server;
+    ASSERT_TRUE(server.Start());
+    EXPECT_TRUE(server.FileExists("users"));
+    EXPECT_TRUE(server.FileExists("names"));
+    EXPECT_TRUE(server.FileExists("log"));
+    TestClient client(server.Port());
+    ASSERT_EQ(client.Login("Saver", "pw").id, kMsgStartPlaying);
+    client.Send(MakeChat("hello"));
+    client.WaitForChat("Saver says, hello");
+    EXPECT_EQ(server.Stop(SIGINT), 0);
+    EXPECT_NE(server.Log().find("FLXServer tick times (run):"), std::string::npos) << server.Log();
+    EXPECT_TRUE(server.FileExists("users/saver.usr"));
+}
+}  // namespace

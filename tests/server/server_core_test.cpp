@@ -1,0 +1,264 @@
+// The server core run in-process over the in-memory endpoint with a test clock: the seen
+// table's limit, event delivery and the idle kick.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "net/c_random.h"
+#include "net/deadline_timer.h"
+#include "net/memory_endpoint.h"
+#include "net/message_names.h"
+#include "server/flx_server.h"
+#include "server/password_hash.h"
+#include "server/user_file.h"
+#include "tests/server/server_harness.h"
+#include "tests/server/user_files.h"
+
+namespace {
+// A brain that answers every line with the same text and remembers what it heard.
+class EchoBrain : public ChatBrain {
+public:
+    explicit EchoBrain(std::vector<std::string>* heard) : heard_(heard) {}
+    Text LearnAndReply(const char* cleanedLine) override {
+        heard_->push_back(cleanedLine);
+        return Text("nice to meet you");
+    }
+    bool Save(const char*) override { return true; }
+
+private:
+    std::vector<std::string>* heard_;
+};
+
+class ServerCore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::string(WENLOW_BINARY_DIR) + "/test-server-core/" + std::to_string(getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_ + "/users");
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(folder_);
+        SetFakeMillisecondClock(1000);
+        ServerServices services;
+        services.brain = std::make_unique<EchoBrain>(&heard_);
+        server_ = std::make_unique<FLXServer>(endpoint_, std::move(services));
+    }
+    void TearDown() override {
+        server_.reset();
+        UseRealMillisecondClock();
+        std::filesystem::current_path(previous_);
+        std::filesystem::remove_all(folder_);
+    }
+
+    void WriteUser(const std::string& name, int userId, const std::string& passwordLine, int money = 0) {
+        UserFileSpec spec;
+        spec.name = name;
+        spec.password = passwordLine;
+        spec.userId = userId;
+        spec.money = money;
+        spec.occupiedPet = true;
+        std::string lower = name;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::ofstream("users/" + lower + ".usr") << UserFile(spec);
+    }
+
+    // Connects and logs in every (id, name) and waits for the password checks.
+    void LogIn(const std::vector<std::pair<int32_t, std::string>>& players) {
+        for (const auto& [id, name] : players) {
+            endpoint_.DeliverLocal(id, kMsgAccept);
+            endpoint_.Deliver(id, MakeNamePass(name, "pw"));
+        }
+        server_->Tick();
+        for (int i = 0; i < 3000 && server_->PendingLogins() > 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            server_->Tick();
+        }
+        server_->Tick();
+    }
+
+    void TickAfter(uint32_t milliseconds) {
+        AdvanceFakeMillisecondClock(milliseconds);
+        server_->Tick();
+    }
+
+    // Payloads sent to one connection, taken from the endpoint's record.
+    std::vector<Received> SentTo(int32_t id) {
+        for (auto& sent : endpoint_.TakeSent()) sent_.push_back(std::move(sent));
+        std::vector<Received> found;
+        for (const auto& sent : sent_) {
+            const bool mine =
+                sent.broadcast || std::find(sent.recipients.begin(), sent.recipients.end(), id) != sent.recipients.end();
+            if (!mine || sent.payload.size() < 4) continue;
+            Received message;
+            message.payload = sent.payload;
+            message.id = static_cast<MessageId>(ReadLittleInt(sent.payload.data()));
+            found.push_back(std::move(message));
+        }
+        return found;
+    }
+    void ForgetSent() {
+        endpoint_.TakeSent();
+        sent_.clear();
+    }
+
+    std::string folder_;
+    std::filesystem::path previous_;
+    MemoryEndpoint endpoint_{kServerSide};
+    std::unique_ptr<FLXServer> server_;
+    std::vector<MemoryEndpoint::SentPayload> sent_;
+    std::vector<std::string> heard_;
+};
+
+TEST_F(ServerCore, SeenTableHoldsAHundredPlayersAndAnnouncesTheNextWhenOneLeaves) {
+    const std::string hash = HashPassword("pw");
+    std::vector<std::pair<int32_t, std::string>> players;
+    for (int i = 0; i < 102; ++i) {
+        const std::string name = "Walker" + std::to_string(i);
+        WriteUser(name, 100 + i, hash);
+        players.emplace_back(10 + i, name);
+    }
+    LogIn(players);
+    ASSERT_EQ(server_->FarmList().Count(), 102);
+    ForgetSent();
+    for (const auto& [id, name] : players) endpoint_.Deliver(id, MakeInts(kMsgFarmWorldMove, {1, 0}));
+    server_->Tick();  // the moves, and each mover's first visibility update
+    ASSERT_EQ(server_->WorldList().Count(), 102);
+    TickAfter(1001);
+    std::vector<int32_t> announced;
+    for (const Received& message : SentTo(10)) {
+        if (message.id == kMsgPlayerArrives && message.Int(0) != 0) announced.push_back(message.Int(0));
+    }
+    ASSERT_EQ(announced.size(), 100u);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(announced[static_cast<size_t>(i)], 10 + i);
+
+    // One of the seen players leaves: it is withdrawn and the 101st is announced.
+    ForgetSent();
+    endpoint_.DeliverLocal(15, kMsgClose);
+    TickAfter(1001);
+    std::vector<std::pair<MessageId, int32_t>> changes;
+    for (const Received& message : SentTo(10)) {
+        if (message.id == kMsgPlayerLeaves || message.id == kMsgPlayerArrives) changes.emplace_back(message.id, message.Int(0));
+    }
+    const std::vector<std::pair<MessageId, int32_t>> expected = {{kMsgPlayerLeaves, 15}, {kMsgPlayerArrives, 110}};
+    EXPECT_EQ(changes, expected);
+}
+
+TEST_F(ServerCore, DesignSaleWaitsForTheOwnerAndFriendNewsWaitsForAnyone) {
+    WriteUser("Designer", 700, "pw", 10);  // a plain password still logs in
+    server_->QueueEvent(700, ServerEvent::kDesignSale, 6, 0, "");
+    server_->QueueEvent(701, ServerEvent::kFriendLoggedOn, 0, 0, "Pal");
+    for (int i = 0; i < 3; ++i) TickAfter(2100);
+    EXPECT_EQ(server_->Events().size(), 2u);
+
+    LogIn({{40, "Designer"}});
+    TickAfter(2100);
+    bool told = false;
+    int32_t money = 0;
+    for (const Received& message : SentTo(40)) {
+        if (message.id == kMsgCchat && message.ChatText() == "** Someone purchased one of your pet designs!  You made $6!") {
+            told = true;
+        }
+        if (message.id == kMsgMoney) money = message.Int(0);
+    }
+    EXPECT_TRUE(told);
+    EXPECT_EQ(money, 16);
+    EXPECT_TRUE(server_->Events().empty());
+}
+
+TEST_F(ServerCore, IdleKickSparesConnectionsThatNeverLoggedIn) {
+    WriteUser("Idler", 800, "pw");
+    endpoint_.DeliverLocal(50, kMsgAccept);  // never logs in
+    LogIn({{51, "Idler"}});
+    ASSERT_TRUE(server_->FarmList().Find(51)->IsLoggedIn());
+    TickAfter(179 * 1000);
+    EXPECT_NE(server_->FarmList().Find(51), nullptr);
+    ForgetSent();
+    TickAfter(2000);
+    EXPECT_EQ(server_->FarmList().Find(51), nullptr);
+    const auto sent = SentTo(51);
+    EXPECT_TRUE(std::any_of(sent.begin(), sent.end(), [](const Received& m) { return m.id == kMsgClose; }));
+    TickAfter(1000 * 1000);
+    EXPECT_NE(server_->FarmList().Find(50), nullptr);
+    // Its log-off went into the history.
+    EXPECT_STREQ(server_->LogOff(0).name_, "Idler");
+}
+TEST_F(ServerCore, TheNonPlayerPetHearsOnlyLinesSaidNearIt) {
+    WriteUser("Near", 61, "pw");
+    WriteUser("Far", 62, "pw");
+    LogIn({{61, "Near"}, {62, "Far"}});
+    for (int32_t id : {61, 62}) endpoint_.Deliver(id, MakeInts(kMsgFarmWorldMove, {1, 0}));
+    endpoint_.Deliver(61, MakeWorldPos(1800.0f, 1300.0f));
+    endpoint_.Deliver(62, MakeWorldPos(1800.0f, 1250.0f));  // 400 units away: not heard
+    endpoint_.Deliver(62, MakeChat("too far"));
+    endpoint_.Deliver(61, MakeChat("hello, pet %"));
+    endpoint_.Deliver(61, MakeChat("/who"));
+    ForgetSent();
+    server_->Tick();
+    EXPECT_EQ(heard_, std::vector<std::string>{"hello, pet -"});
+    int replies = 0;
+    for (const Received& message : SentTo(62)) replies += message.id == kMsgCchat && message.ChatText() == "Dododuz says, nice to meet you";
+    EXPECT_EQ(replies, 1);
+}
+TEST_F(ServerCore, ShortAndGarbledMessagesAreDroppedWithoutHarm) {
+    WriteUser("Walker", 71, "pw", 50);
+    WriteUser("Farmer", 72, "pw", 50);
+    LogIn({{71, "Walker"}, {72, "Farmer"}});
+    endpoint_.Deliver(71, MakeInts(kMsgFarmWorldMove, {1, 0}));
+    server_->Tick();
+    ASSERT_NE(server_->WorldList().Find(71), nullptr);
+
+    CRandom random(99);
+    for (const MessageName& entry : kMessageNames) {
+        if (entry.handledBy == MessageSide::Client || entry.id == kMsgAccept || entry.id == kMsgClose) continue;
+        for (int length = 4; length <= 64; length += 3) {
+            for (int32_t sender : {71, 72, 999}) {
+                std::vector<uint8_t> payload(static_cast<size_t>(length));
+                for (uint8_t& byte : payload) byte = static_cast<uint8_t>(random.Next());
+                for (int i = 0; i < 4; ++i) payload[static_cast<size_t>(i)] = static_cast<uint8_t>(entry.id >> (8 * i));
+                endpoint_.Deliver(sender, payload.data(), length);
+            }
+        }
+        server_->Tick();
+    }
+    TickAfter(1001);
+    // Both players are still there and still logged in.
+    const ServerPlayer* walker = server_->FindAnywhere(71);
+    const ServerPlayer* farmer = server_->FindAnywhere(72);
+    ASSERT_NE(walker, nullptr);
+    ASSERT_NE(farmer, nullptr);
+    EXPECT_TRUE(farmer->IsLoggedIn());
+}
+
+TEST(UserFileReading, AFileCutShortAnywhereLoadsWhatItHolds) {
+    UserFileSpec spec;
+    spec.name = "Cut";
+    spec.password = "pw";
+    spec.money = 12;
+    spec.banFlag = 1;
+    spec.banTime = "2999 1 1 2 0 0 0 0";
+    spec.items = {{0, {1, 2}}};
+    const std::string whole = UserFile(spec);
+    for (size_t cut = 0; cut <= whole.size(); cut += 7) {
+        ServerPlayer player(1, CurrentCalendarTime());
+        player.SetAccountName("Cut");
+        const bool read = ReadUserFileText(whole.substr(0, cut), player, CurrentCalendarTime());
+        if (!read) continue;
+        EXPECT_STREQ(player.accountName_, "Cut");
+        // A file that ends before its ban flag leaves the player unbanned.
+        if (cut < whole.find("\n1\n", whole.find("2999"))) {
+            EXPECT_EQ(player.banFlag_, 0) << cut;
+        }
+    }
+    ServerPlayer player(1, CurrentCalendarTime());
+    player.SetAccountName("cut");
+    ASSERT_TRUE(ReadUserFileText(whole, player, CurrentCalendarTime()));
+    EXPECT_STREQ(player.accountName_, "Cut");  // the file's spelling wins
+    EXPECT_EQ(player.banFlag_, 1);
+    EXPECT_EQ(player.money_, 12);
+    EXPECT_EQ(UserFileText(player), whole);
+}
+}  // namespace

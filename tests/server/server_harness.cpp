@@ -1,0 +1,324 @@
+#include "tests/server/server_harness.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "net/message_names.h"
+#include "net/packet.h"
+
+namespace {
+std::atomic<int> gFolderCounter{0};
+
+int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+}  // namespace
+
+NetMessage Received::Fields() const {
+    NetMessage message(static_cast<int32_t>(payload.size()) + 4);
+    message.WriteBytes(payload.data(), static_cast<int32_t>(payload.size()));
+    message.Seek(4);
+    return message;
+}
+
+int32_t Received::Int(int index) const {
+    const size_t at = 4 + static_cast<size_t>(index) * 4;
+    if (at + 4 > payload.size()) return INT32_MIN;
+    return ReadLittleInt(payload.data() + at);
+}
+
+std::string Received::ChatText() const {
+    NetMessage message = Fields();
+    int32_t channel = 0;
+    static char text[5000];
+    message.ReadInt(channel).ReadString(text, sizeof text - 1);
+    return text;
+}
+
+ServerProcess::ServerProcess(std::map<std::string, std::string> files, std::map<std::string, std::string> environment)
+    : environment_(std::move(environment)) {
+    folder_ = std::string(WENLOW_BINARY_DIR) + "/test-server-runs/run-" + std::to_string(getpid()) + "-" +
+              std::to_string(gFolderCounter.fetch_add(1));
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    for (const auto& [path, contents] : files) WriteFile(path, contents);
+}
+
+ServerProcess::~ServerProcess() {
+    if (pid_ > 0) Kill();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+}
+
+void ServerProcess::WriteFile(const std::string& relative, const std::string& contents) const {
+    const std::filesystem::path path = std::filesystem::path(folder_) / relative;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << contents;
+}
+
+std::string ServerProcess::ReadFile(const std::string& relative) const {
+    std::ifstream in(std::filesystem::path(folder_) / relative, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool ServerProcess::FileExists(const std::string& relative) const {
+    return std::filesystem::exists(std::filesystem::path(folder_) / relative);
+}
+
+std::string ServerProcess::WaitForFileWith(const std::string& relative, const std::string& text, int timeoutMs) const {
+    const int64_t deadline = NowMs() + timeoutMs;
+    std::string contents = ReadFile(relative);
+    while (contents.find(text) == std::string::npos && NowMs() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        contents = ReadFile(relative);
+    }
+    return contents;
+}
+
+bool ServerProcess::Start() {
+    const std::string program = std::string(WENLOW_BINARY_DIR) + "/bin/game-server";
+    const std::string logPath = folder_ + "/server.log";
+    pid_ = fork();
+    if (pid_ == 0) {
+        if (chdir(folder_.c_str()) != 0) _exit(126);
+        const int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(log, 2);
+        for (const auto& [name, value] : environment_) setenv(name.c_str(), value.c_str(), 1);
+        setenv("WENLOW_DEBUG", "stderr", 1);
+        execl(program.c_str(), "game-server", "--port", "0", "--bind", "127.0.0.1", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (pid_ < 0) return false;
+    const std::string portLine = "listening on 127.0.0.1 port ";
+    const int64_t deadline = NowMs() + 10000;
+    while (NowMs() < deadline) {
+        const std::string log = Log();
+        const size_t at = log.find(portLine);
+        if (at != std::string::npos && log.find('\n', at) != std::string::npos) {
+            port_ = static_cast<uint16_t>(std::atoi(log.c_str() + at + portLine.size()));
+            return true;
+        }
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+int ServerProcess::Stop(int signal) {
+    if (pid_ <= 0) return -2;
+    kill(pid_, signal);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void ServerProcess::Kill() { Stop(SIGKILL); }
+
+TestClient::TestClient(uint16_t port) {
+    socket_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(socket_);
+        socket_ = -1;
+        return;
+    }
+    const int one = 1;
+    setsockopt(socket_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+}
+
+TestClient::~TestClient() {
+    if (socket_ >= 0) close(socket_);
+}
+
+void TestClient::SendRaw(const std::vector<uint8_t>& bytes) {
+    size_t sent = 0;
+    while (socket_ >= 0 && sent < bytes.size()) {
+        const ssize_t n = send(socket_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) return;
+        sent += static_cast<size_t>(n);
+    }
+}
+
+void TestClient::Send(const NetMessage& message) {
+    SendRaw(BuildPacket(kPacketKindToServer, message.Data(), message.Length()));
+}
+
+bool TestClient::ReadSome(int timeoutMs) {
+    if (socket_ < 0) return false;
+    pollfd poller{socket_, POLLIN, 0};
+    if (poll(&poller, 1, timeoutMs) <= 0) return false;
+    uint8_t chunk[65536];
+    const ssize_t n = recv(socket_, chunk, sizeof chunk, 0);
+    if (n <= 0) {
+        close(socket_);
+        socket_ = -1;
+        return false;
+    }
+    buffer_.insert(buffer_.end(), chunk, chunk + n);
+    size_t at = 0;
+    while (buffer_.size() - at >= static_cast<size_t>(kPacketHeaderSize)) {
+        const uint8_t* header = buffer_.data() + at;
+        const int32_t total = ReadLittleInt(header + 4);
+        const int32_t recipients = ReadLittleInt(header + 12);
+        if (static_cast<uint32_t>(ReadLittleInt(header)) != kPacketMagic || total < kPacketHeaderSize) {
+            buffer_.clear();
+            return true;
+        }
+        if (buffer_.size() - at < static_cast<size_t>(total)) break;
+        const size_t start = at + kPacketHeaderSize + static_cast<size_t>(recipients) * 4;
+        Received message;
+        message.payload.assign(buffer_.begin() + static_cast<ptrdiff_t>(start),
+                               buffer_.begin() + static_cast<ptrdiff_t>(at + static_cast<size_t>(total)));
+        if (message.payload.size() >= 4) message.id = static_cast<MessageId>(ReadLittleInt(message.payload.data()));
+        log_.push_back(std::move(message));
+        at += static_cast<size_t>(total);
+    }
+    buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<ptrdiff_t>(at));
+    return true;
+}
+
+Received TestClient::WaitFor(MessageId id, int timeoutMs) {
+    const int64_t deadline = NowMs() + timeoutMs;
+    for (;;) {
+        for (; searched_ < log_.size(); ++searched_) {
+            if (log_[searched_].id == id) return log_[searched_++];
+        }
+        const int64_t left = deadline - NowMs();
+        if (left <= 0) return {};
+        if (!ReadSome(static_cast<int>(left)) && socket_ < 0) return {};
+    }
+}
+
+Received TestClient::WaitForChat(const std::string& text, int timeoutMs) {
+    const int64_t deadline = NowMs() + timeoutMs;
+    for (;;) {
+        for (; searched_ < log_.size(); ++searched_) {
+            if (log_[searched_].id == kMsgCchat && log_[searched_].ChatText() == text) return log_[searched_++];
+        }
+        const int64_t left = deadline - NowMs();
+        if (left <= 0) return {};
+        if (!ReadSome(static_cast<int>(left)) && socket_ < 0) return {};
+    }
+}
+
+void TestClient::Drain(int ms) {
+    const int64_t deadline = NowMs() + ms;
+    for (int64_t left = ms; left > 0; left = deadline - NowMs()) {
+        if (!ReadSome(static_cast<int>(left)) && socket_ < 0) return;
+    }
+}
+
+bool TestClient::WaitClosed(int timeoutMs) {
+    const int64_t deadline = NowMs() + timeoutMs;
+    while (socket_ >= 0) {
+        const int64_t left = deadline - NowMs();
+        if (left <= 0) return false;
+        ReadSome(static_cast<int>(left));
+    }
+    return true;
+}
+
+std::vector<Received> TestClient::Unread() {
+    std::vector<Received> unread(log_.begin() + static_cast<ptrdiff_t>(searched_), log_.end());
+    searched_ = log_.size();
+    return unread;
+}
+
+std::vector<std::string> TestClient::ChatsSince(size_t index) const {
+    std::vector<std::string> chats;
+    for (size_t i = index; i < log_.size(); ++i) {
+        if (log_[i].id == kMsgCchat) chats.push_back(log_[i].ChatText());
+    }
+    return chats;
+}
+
+std::vector<Received> TestClient::Since(size_t index, MessageId id) const {
+    std::vector<Received> found;
+    for (size_t i = index; i < log_.size(); ++i) {
+        if (log_[i].id == id) found.push_back(log_[i]);
+    }
+    return found;
+}
+
+Received TestClient::Login(const std::string& name, const std::string& password, float version) {
+    const Received connected = WaitFor(kMsgConnected);
+    if (connected.id) connectionId_ = connected.Int(0);
+    Send(MakeNamePass(name, password, version));
+    const int64_t deadline = NowMs() + 5000;
+    for (;;) {
+        for (; searched_ < log_.size(); ++searched_) {
+            const Received& message = log_[searched_];
+            if (message.id == kMsgStartPlaying) {
+                userId_ = message.Int(0);
+                return log_[searched_++];
+            }
+            if (message.id == kMsgDisconnectOrder) return log_[searched_++];
+        }
+        const int64_t left = deadline - NowMs();
+        if (left <= 0 || (!ReadSome(static_cast<int>(left)) && socket_ < 0)) return {};
+    }
+}
+
+NetMessage MakeNamePass(const std::string& name, const std::string& password, float version) {
+    NetMessage message(static_cast<int32_t>(name.size() + password.size()) + 64);
+    message.WriteInt(static_cast<int32_t>(kMsgNamePass)).WriteInt(NetMessage::FloatBits(version));
+    message.WriteString(name).WriteString(password);
+    return message;
+}
+
+NetMessage MakeChat(const std::string& line) {
+    NetMessage message(static_cast<int32_t>(line.size()) + 16);
+    message.WriteInt(static_cast<int32_t>(kMsgSchat)).WriteString(line);
+    return message;
+}
+
+NetMessage MakeInts(MessageId id, std::initializer_list<int32_t> values) {
+    NetMessage message(4 + 4 * static_cast<int32_t>(values.size()));
+    message.WriteInt(static_cast<int32_t>(id));
+    for (int32_t value : values) message.WriteInt(value);
+    return message;
+}
+
+NetMessage MakeWorldPos(float x, float y) {
+    return MakeInts(kMsgWorldPos, {NetMessage::FloatBits(x), NetMessage::FloatBits(y)});
+}
+
+#include "net/calendar_time.h"
+#include "tests/server/user_files.h"
+
+std::string DateFromNow(int minutes) {
+    CalendarTime t = CurrentCalendarTime();
+    AddMinutes(t, minutes);
+    char text[128];
+    std::snprintf(text, sizeof text, "%d %d %d %d %d %d %d %d", t.year, t.month, t.day, t.dayOfWeek, t.hour, t.minute,
+                  t.second, t.millisecond);
+    return text;
+}

@@ -1,0 +1,297 @@
+// Presence and chat against the real game-server over loopback TCP.
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "net/message_names.h"
+#include "tests/server/server_harness.h"
+#include "tests/server/user_files.h"
+
+namespace {
+const std::string kStartingPet = DesignBlock("Starter", -1);
+
+std::string Admin() {
+    UserFileSpec spec;
+    spec.name = "Boss";
+    spec.password = "pw";
+    spec.level = 1;
+    spec.userId = 900;
+    spec.money = 100;
+    return UserFile(spec);
+}
+
+// Chats other than the notices that may arrive meanwhile ("** ...").
+size_t HelpLines(const std::vector<std::string>& chats) {
+    size_t count = 0;
+    for (const std::string& text : chats) count += text.rfind("** ", 0) != 0;
+    return count;
+}
+
+class WorldTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(server_.Start()) << server_.Log(); }
+
+    std::unique_ptr<TestClient> Join(const std::string& name) {
+        auto client = std::make_unique<TestClient>(server_.Port());
+        const Received reply = client->Login(name, "pw");
+        EXPECT_EQ(reply.id, kMsgStartPlaying) << name;
+        client->WaitFor(kMsgMoney);
+        return client;
+    }
+    static void ToWorld(TestClient& client, int slot = 0) {
+        client.Send(MakeInts(kMsgFarmWorldMove, {1, slot}));
+        EXPECT_TRUE(client.WaitFor(kMsgLeaveFarm).id);
+    }
+    ServerProcess server_{{{"startingPet.dat", kStartingPet}, {"users/boss.usr", Admin()}}};
+};
+
+TEST_F(WorldTest, MovesAnnounceReportAndWithdrawPlayers) {
+    auto alice = Join("Alice");
+    auto bob = Join("Bob");
+
+    // An empty pet slot keeps the player on the farm and sends nothing.
+    const size_t before = alice->Mark();
+    alice->Send(MakeInts(kMsgFarmWorldMove, {1, 3}));
+    alice->Drain(300);
+    EXPECT_TRUE(alice->Since(before, kMsgLeaveFarm).empty());
+
+    ToWorld(*alice);
+    const Received self = alice->WaitFor(kMsgPlayerArrives, 2000);
+    ASSERT_TRUE(self.id);
+    EXPECT_EQ(self.Int(0), alice->ConnectionId());
+    const Received dododuz = alice->WaitFor(kMsgPlayerArrives, 2000);
+    ASSERT_TRUE(dododuz.id);
+    EXPECT_EQ(dododuz.Int(0), 0);
+    NetMessage fields = dododuz.Fields();
+    fields.Seek(4 + 4 + 2060 + 16 + 4 + 24);
+    char name[64] = {};
+    fields.ReadString(name, 63);
+    EXPECT_STREQ(name, "Dododuz");
+    const Received dododuzState = alice->WaitFor(kMsgPlayerState);
+    EXPECT_EQ(dododuzState.Int(0), 0);
+    EXPECT_EQ(NetMessage::BitsToFloat(dododuzState.Int(1)), 1800.0f);
+
+    const size_t mark = alice->Mark();
+    ToWorld(*bob);
+    const Received arrives = alice->WaitFor(kMsgPlayerArrives, 2000);
+    ASSERT_TRUE(arrives.id);
+    EXPECT_EQ(arrives.Int(0), bob->ConnectionId());
+    NetMessage bobFields = arrives.Fields();
+    bobFields.Seek(4 + 4 + 2060 + 16 + 4 + 24);
+    bobFields.ReadString(name, 63);
+    EXPECT_STREQ(name, "Bob");
+    const Received state = alice->WaitFor(kMsgPlayerState);
+    EXPECT_EQ(state.Int(0), bob->ConnectionId());
+    EXPECT_EQ(NetMessage::BitsToFloat(state.Int(2)), 1150.0f);
+
+    // A position outside the world is limited to it and reported within a second.
+    bob->Send(MakeWorldPos(5000.0f, 100.0f));
+    Received moved;
+    for (int i = 0; i < 5 && !moved.id; ++i) {
+        const Received next = alice->WaitFor(kMsgPlayerState, 1500);
+        if (next.id && NetMessage::BitsToFloat(next.Int(1)) == 3600.0f) moved = next;
+    }
+    ASSERT_TRUE(moved.id);
+    EXPECT_EQ(moved.Int(0), bob->ConnectionId());
+    EXPECT_EQ(NetMessage::BitsToFloat(moved.Int(2)), 100.0f);
+    // The newly announced player got a second "playerState" (its entry started at -88888).
+    int bobStates = 0;
+    for (const Received& message : alice->Since(mark, kMsgPlayerState)) bobStates += message.Int(0) == bob->ConnectionId();
+    EXPECT_GE(bobStates, 2);
+
+    bob->Send(MakeInts(kMsgFarmWorldMove, {0}));
+    EXPECT_TRUE(bob->WaitFor(kMsgLeaveWorld).id);
+    const Received leaves = alice->WaitFor(kMsgPlayerLeaves, 2000);
+    ASSERT_TRUE(leaves.id);
+    EXPECT_EQ(leaves.Int(0), bob->ConnectionId());
+
+    // The administrator sends Alice home; a level-0 player cannot.
+    auto boss = Join("Boss");
+    bob->Send(MakeInts(kMsgForceFromWorld, {alice->ConnectionId()}));
+    bob->Drain(200);
+    EXPECT_FALSE(alice->WaitFor(kMsgLeaveWorld, 300).id);
+    boss->Send(MakeInts(kMsgForceFromWorld, {alice->ConnectionId()}));
+    EXPECT_TRUE(alice->WaitFor(kMsgLeaveWorld).id);
+}
+
+TEST_F(WorldTest, ChatReachesItsChannelAndRespectsListsAndFilter) {
+    auto alice = Join("Alice");
+    auto carol = Join("Carol");
+    auto bob = Join("Bob");
+    ToWorld(*bob);
+
+    const size_t bobMark = bob->Mark();
+    alice->Send(MakeChat("hello %^ there"));
+    EXPECT_TRUE(alice->WaitForChat("Alice says, hello -- there").id);
+    EXPECT_TRUE(carol->WaitForChat("Alice says, hello -- there").id);
+    bob->Send(MakeChat("hi world"));
+    EXPECT_TRUE(bob->WaitForChat("Bob says, hi world").id);
+    EXPECT_FALSE(alice->WaitForChat("Bob says, hi world", 300).id);
+    for (const std::string& text : bob->ChatsSince(bobMark)) EXPECT_EQ(text.find("Alice says"), std::string::npos);
+
+    alice->Send(MakeChat("you shit"));
+    EXPECT_TRUE(carol->WaitForChat("Alice says, you ----").id);
+
+    // Carol ignores Alice: nothing of Alice reaches her, friends' lines included.
+    carol->Send(MakeInts(kMsgListToggle, {1, alice->ConnectionId()}));
+    EXPECT_TRUE(carol->WaitForChat("** Alice is added to your ignore list.").id);
+    alice->Send(MakeInts(kMsgListToggle, {0, carol->ConnectionId()}));
+    EXPECT_TRUE(alice->WaitForChat("** Carol is added to your friend list.").id);
+    alice->Send(MakeChat("unheard"));
+    alice->Send(MakeChat("/f secret"));
+    EXPECT_TRUE(alice->WaitForChat("Alice says to friends, secret").id);
+    EXPECT_FALSE(carol->WaitForChat("Alice says, unheard", 300).id);
+    EXPECT_FALSE(carol->WaitForChat("Alice says to friends, secret", 100).id);
+    EXPECT_FALSE(bob->WaitForChat("Alice says to friends, secret", 100).id);
+
+    carol->Send(MakeInts(kMsgListToggle, {1, alice->ConnectionId()}));
+    EXPECT_TRUE(carol->WaitForChat("** Alice is removed from your ignore list.").id);
+    alice->Send(MakeChat("/f again"));
+    EXPECT_TRUE(carol->WaitForChat("Alice says to friends, again").id);
+    EXPECT_FALSE(bob->WaitForChat("Alice says to friends, again", 200).id);
+
+    const std::string log = server_.WaitForFileWith("chatlog.txt", "^Alice^hello -- there^ farm ^");
+    EXPECT_NE(log.find("^Alice^hello -- there^ farm ^" + std::to_string(carol->UserId()) + "\n"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("^Bob^hi world^ world \n"), std::string::npos) << log;
+}
+
+TEST_F(WorldTest, SlashCommands) {
+    auto boss = Join("Boss");
+    auto n1 = Join("Aaaaaaaaaaaaaaaaaaaaaaa1");
+    auto n2 = Join("Bbbbbbbbbbbbbbbbbbbbbbb2");
+    auto n3 = Join("Ccccccccccccccccccccccc3");
+    auto bob = Join("Bob");
+    auto alice = Join("Alice");
+    ToWorld(*bob);
+
+    // "/who" wraps at 75 characters; the farm holds Boss and the three long names first.
+    size_t mark = boss->Mark();
+    boss->Send(MakeChat("/who"));
+    EXPECT_TRUE(boss->WaitForChat("farm: Boss, Aaaaaaaaaaaaaaaaaaaaaaa1, Bbbbbbbbbbbbbbbbbbbbbbb2").id);
+    EXPECT_TRUE(boss->WaitForChat("Ccccccccccccccccccccccc3, Alice").id);
+    boss->Send(MakeChat("/whoall"));
+    EXPECT_TRUE(boss->WaitForChat("world: Bob").id);
+
+    // Help: nine lines, eleven more for administrators; "help" runs the "h" row.
+    mark = alice->Mark();
+    alice->Send(MakeChat("/help"));
+    alice->WaitForChat("/r <text> - replies to whoever /whispered you");
+    alice->Drain(200);
+    EXPECT_EQ(HelpLines(alice->ChatsSince(mark)), 9u);
+    mark = boss->Mark();
+    boss->Send(MakeChat("/h"));
+    boss->WaitForChat("/chatlock <minutes> - keeps young players from chatting");
+    EXPECT_EQ(HelpLines(boss->ChatsSince(mark)), 20u);
+
+    // Kick range errors change nothing; a non-administrator's "/ban" does nothing.
+    boss->Send(MakeChat("/kick Alice 0"));
+    EXPECT_TRUE(boss->WaitForChat("ERROR: can't kick for '0' minutes.").id);
+    boss->Send(MakeChat("/kick Alice 20000"));
+    EXPECT_TRUE(boss->WaitForChat("ERROR: can't kick for '20000' minutes.").id);
+    boss->Send(MakeChat("/kick Nobody 5"));
+    EXPECT_TRUE(boss->WaitForChat("ERROR: couldn't find player 'Nobody'").id);
+    mark = alice->Mark();
+    alice->Send(MakeChat("/ban Boss"));
+    alice->Send(MakeChat("/money 500"));
+    alice->Drain(300);
+    EXPECT_EQ(HelpLines(alice->ChatsSince(mark)), 0u);
+    EXPECT_TRUE(alice->Since(mark, kMsgMoney).empty());
+
+    // Whisper and reply.
+    boss->Send(MakeChat("/w Bob hi there"));
+    EXPECT_TRUE(bob->WaitForChat("Boss whispers, hi there").id);
+    EXPECT_TRUE(boss->WaitForChat("Boss whispers, hi there").id);
+    bob->Send(MakeChat("/r thanks"));
+    EXPECT_TRUE(boss->WaitForChat("Bob whispers, thanks").id);
+    boss->Send(MakeChat("/wave Nobody x"));
+    EXPECT_TRUE(boss->WaitForChat("ERROR: no player 'Nobody'").id);
+
+    // Information, alerts, broadcasts, money, items.
+    boss->Send(MakeChat("/info bob"));
+    EXPECT_TRUE(boss->WaitForChat("INFO Bob:").id);
+    boss->Send(MakeChat("/a Bob Look out"));
+    EXPECT_TRUE(boss->WaitForChat("Bob got message: Look out").id);
+    const Received alert = bob->WaitFor(kMsgAdminMess);
+    ASSERT_TRUE(alert.id);
+    NetMessage alertFields = alert.Fields();
+    char from[64] = {}, text[64] = {};
+    alertFields.ReadString(from, 63).ReadString(text, 63);
+    EXPECT_STREQ(from, "Boss");
+    EXPECT_STREQ(text, "Look out");
+    boss->Send(MakeChat("/b Hello all"));
+    EXPECT_TRUE(alice->WaitForChat("ALERT: Hello all").id);
+    EXPECT_TRUE(bob->WaitForChat("ALERT: Hello all").id);
+    boss->Send(MakeChat("/money 25"));
+    EXPECT_EQ(boss->WaitFor(kMsgMoney).Int(0), 125);
+    boss->Send(MakeChat("/testfill"));
+    const Received filled = boss->WaitFor(kMsgInventoryChange);
+    ASSERT_TRUE(filled.id);
+    NetMessage items = filled.Fields();
+    int32_t flag = 0;
+    items.ReadInt(flag);
+    EXPECT_EQ(flag, 1);
+    for (int i = 0; i < 30; ++i) {
+        int32_t slot = 0, a = 0, b = 0;
+        uint8_t kind = 0;
+        items.ReadInt(slot).ReadByte(kind).ReadInt(a).ReadInt(b);
+        if (i < 25) {
+            EXPECT_TRUE(kind >= 1 && kind <= 6 && a >= 0 && a <= 7) << i;
+        } else {
+            EXPECT_EQ(kind, 0) << i;
+        }
+    }
+
+    // Chat lock: a young player is not heard, an administrator is.
+    boss->Send(MakeChat("/chatlock 30"));
+    EXPECT_TRUE(boss->WaitForChat("CHATLOCK changed to 30").id);
+    alice->Send(MakeChat("muted"));
+    boss->Send(MakeChat("loud"));
+    EXPECT_TRUE(alice->WaitForChat("Boss says, loud").id);
+    EXPECT_FALSE(boss->WaitForChat("Alice says, muted", 300).id);
+    boss->Send(MakeChat("/chatlock 0"));
+    EXPECT_TRUE(boss->WaitForChat("CHATLOCK changed to 0").id);
+
+    // Renaming a world player re-announces it to the world under the new name.
+    boss->Send(MakeChat("/newname Bob Al"));
+    EXPECT_TRUE(boss->WaitForChat("ERROR: 'Bob' to 'Al', new name is too short").id);
+    boss->Send(MakeChat("/newname Bob Robert"));
+    EXPECT_TRUE(boss->WaitForChat("'Bob' changed to 'Robert'.").id);
+    bool renamed = false;
+    for (int i = 0; i < 4 && !renamed; ++i) {
+        const Received again = bob->WaitFor(kMsgPlayerArrives, 1500);
+        if (!again.id) break;
+        NetMessage fields = again.Fields();
+        fields.Seek(4 + 4 + 2060 + 16 + 4 + 24);
+        char name[64] = {};
+        fields.ReadString(name, 63);
+        renamed = std::string(name) == "Robert";
+    }
+    EXPECT_TRUE(renamed);
+
+    // Log-off history.
+    {
+        auto dave = Join("Dave");
+    }
+    boss->Drain(300);
+    boss->Send(MakeChat("/whowas"));
+    EXPECT_TRUE(boss->WaitForChat("--- Previous players:").id);
+    const Received previous = boss->WaitFor(kMsgCchat);
+    EXPECT_NE(previous.ChatText().find(" Dave 0"), std::string::npos) << previous.ChatText();
+
+    // Kick and ban: every connection is told, the target is ordered off and refused later.
+    boss->Send(MakeChat("/kick Alice 5"));
+    EXPECT_TRUE(bob->WaitForChat("*** Alice is tempBanned for 5 minutes.").id);
+    EXPECT_EQ(alice->WaitFor(kMsgDisconnectOrder).Int(0), 7);
+    boss->Send(MakeChat("/ban Ccccccccccccccccccccccc3"));
+    EXPECT_TRUE(boss->WaitForChat("*** Ccccccccccccccccccccccc3 is permanently banned.").id);
+    EXPECT_EQ(n3->WaitFor(kMsgDisconnectOrder).Int(0), 8);
+    alice.reset();
+    n3.reset();
+    TestClient again(server_.Port());
+    EXPECT_EQ(again.Login("Alice", "pw").Int(0), 7);
+    TestClient banned(server_.Port());
+    EXPECT_EQ(banned.Login("Ccccccccccccccccccccccc3", "pw").Int(0), 8);
+}
+}  // namespace
