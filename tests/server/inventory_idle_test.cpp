@@ -174,6 +174,16 @@ TEST(CrashSafety, EveryUserFileLoadsAfterAKillDuringSaves) {
             clients.push_back(std::make_unique<TestClient>(server.Port()));
             clients.back()->Send(MakeNamePass("Saver" + std::to_string(i), "pw"));
         }
+        // Logins finish on the password worker; on a busy machine that can take a while,
+        // and the kill must come while files are being saved, not before the first one.
+        for (auto& client : clients) {
+            const Received answer = client->WaitFor(kMsgStartPlaying, 20000);
+            if (answer.id == 0) {
+                std::string ids;
+                for (const Received& m : client->Log()) ids += " " + std::to_string(m.id);
+                FAIL() << "round " << round << " open " << client->IsOpen() << " got" << ids << "\n" << server.Log();
+            }
+        }
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400 + random() % 1200);
         while (std::chrono::steady_clock::now() < until) {
             for (auto& client : clients) {

@@ -98,6 +98,9 @@ std::string ServerProcess::WaitForFileWith(const std::string& relative, const st
 bool ServerProcess::Start() {
     const std::string program = std::string(WENLOW_BINARY_DIR) + "/bin/game-server";
     const std::string logPath = folder_ + "/server.log";
+    // Empty the log before the child starts, so a restart never reads the port line
+    // of the previous run.
+    if (FILE* stale = std::fopen(logPath.c_str(), "w")) std::fclose(stale);
     pid_ = fork();
     if (pid_ == 0) {
         if (chdir(folder_.c_str()) != 0) _exit(126);
