@@ -1,0 +1,91 @@
+// The Gazette's handlers in a running server core.
+
+#include "server/gazette_handlers.h"
+#include "server/gazette_messages.h"
+#include "tests/brain/brain_server_fixture.h"
+
+namespace {
+
+class FixedClock : public LogClock {
+public:
+    CalendarTime Now() const override { return CalendarTime{2026, 7, 4, 6, 12, 30, 0, 0}; }
+};
+
+class GazetteServer : public BrainServer {
+protected:
+    void SetUp() override {
+        BrainServer::SetUp();
+        ASSERT_TRUE(RegisterGazetteHandlers(*server_, *gazette_, clock_));
+    }
+
+    // "gazettePage" messages sent to id: (all, position, number, date, author, body).
+    std::vector<std::tuple<int32_t, int32_t, int32_t, std::string, std::string, std::string>> PagesTo(
+        int32_t id) const {
+        std::vector<std::tuple<int32_t, int32_t, int32_t, std::string, std::string, std::string>> pages;
+        for (const Received& message : SentTo(id)) {
+            if (message.id != kMsgGazettePage) continue;
+            NetMessage fields = message.Fields();
+            int32_t all = 0, position = 0, number = 0;
+            std::vector<char> date(64), author(64), body(10001);
+            fields.ReadInt(all).ReadInt(position).ReadInt(number);
+            fields.ReadString(date.data(), 63).ReadString(author.data(), 63).ReadString(body.data(), 10000);
+            EXPECT_FALSE(fields.Failed());
+            pages.emplace_back(all, position, number, date.data(), author.data(), body.data());
+        }
+        return pages;
+    }
+
+    FixedClock clock_;
+};
+
+TEST_F(GazetteServer, AdministratorsWriteArticlesAndEveryoneReadsThem) {
+    LogIn({{31, "AdminAnn"}, {32, "Reader"}});
+    endpoint_.TakeSent();
+
+    endpoint_.Deliver(31, MakeGazetteChange(-1, 2, "The fair opens today.\nBring your pets!"));
+    endpoint_.Deliver(32, MakeGazetteChange(-1, 1, "I am not allowed to write this"));
+    server_->Tick();
+    auto pages = PagesTo(31);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0], std::make_tuple(1, 0, 2, std::string("07/04/26"), std::string("AdminAnn"),
+                                        std::string("The fair opens today. Bring your pets!")));
+    EXPECT_TRUE(PagesTo(32).empty());
+    EXPECT_EQ(ReadWholeFile("gazette.dat"),
+              "0.340000\n2\nAdminAnn\n07/04/26\nThe fair opens today. Bring your pets!\n1000\n");
+
+    endpoint_.Deliver(31, MakeGazetteChange(-1, 4, "Second story"));
+    server_->Tick();
+    endpoint_.TakeSent();
+    endpoint_.Deliver(32, MakeRequestGazette(0));
+    server_->Tick();
+    pages = PagesTo(32);
+    ASSERT_EQ(pages.size(), 1u);  // only the newest
+    EXPECT_EQ(std::get<0>(pages[0]), 0);
+    EXPECT_EQ(std::get<5>(pages[0]), "Second story");
+
+    endpoint_.TakeSent();
+    endpoint_.Deliver(32, MakeRequestGazette(1));
+    server_->Tick();
+    pages = PagesTo(32);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(std::get<1>(pages[1]), 1);
+    EXPECT_EQ(std::get<2>(pages[1]), 2);
+
+    // A connection the server does not know is told to go.
+    endpoint_.TakeSent();
+    endpoint_.Deliver(77, MakeRequestGazette(1));
+    server_->Tick();
+    const std::vector<Received> sent = SentTo(77);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent[0].id, kMsgDisconnectOrder);
+    EXPECT_EQ(sent[0].Int(0), 1);
+
+    // The shutdown writes the file; the next start reads the same two articles.
+    server_.reset();
+    GazetteStore reread("gazette.dat");
+    ASSERT_TRUE(reread.Load());
+    ASSERT_EQ(reread.Count(), 2);
+    EXPECT_EQ(reread.Articles()[0].body, "Second story");
+}
+
+}  // namespace
