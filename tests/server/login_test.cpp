@@ -206,7 +206,11 @@ TEST(LoginFiles, BansAndOldFilesAndPlainPasswords) {
     ASSERT_EQ(e.Login("Designer", "pw").id, kMsgStartPlaying);
     e.WaitFor(kMsgMoney);
     std::vector<MessageId> order;
-    for (size_t i = start; i < e.Log().size(); ++i) order.push_back(e.Log()[i].id);
+    // Later messages (join notices, a heartbeat) may already have been read with the state.
+    for (size_t i = start; i < e.Log().size(); ++i) {
+        order.push_back(e.Log()[i].id);
+        if (order.back() == kMsgMoney) break;
+    }
     const std::vector<MessageId> expected = {kMsgPlainTextGreeting, kMsgConnected, kMsgStartPlaying, kMsgGetPetDef,
                                              kMsgGetPetLibIDs, kMsgInventoryChange, kMsgGetFarmPet, kMsgMoney};
     EXPECT_EQ(order, expected);
