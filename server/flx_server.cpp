@@ -18,6 +18,9 @@
 #include "net/receive_pump.h"
 #include "net/text_helpers.h"
 #include "net/word_filter.h"
+#include "server/gazette_handlers.h"
+#include "server/gazette_service.h"
+#include "server/markov_chat_brain.h"
 #include "server/user_file.h"
 
 namespace {
@@ -60,17 +63,22 @@ FLXServer::FLXServer(NetEndpoint& endpoint, ServerServices services)
     for (const char* folder : {"users", "names", "log"}) EnsureFolder(folder);
     RemoveLeftoverTemporaries("users");
     RemoveLeftoverTemporaries("names");
+    totals_.Load();
     RegisterHandlers();
     // Services handed in (tests) are used as they are; the others are made here, in order.
     if (!services_.vizo) services_.vizo = CreateRudozeVizo();
-    if (!services_.gazette) services_.gazette = CreateGazette();
+    if (!services_.gazette) {
+        auto gazette = std::make_unique<GazetteService>();
+        RegisterGazetteHandlers(*this, gazette->Store());
+        services_.gazette = std::move(gazette);
+    }
     for (LogOffRecord& record : logOffs_) record = LogOffRecord{};
     logOffIndex_ = 0;
     if (!LoadWorldMap(kWorldMapFileName, FlagTableReader::Server, SharedFlagTable(), nullptr)) {
         DebugPrintLine("FLXServer: no world map at %s, no minigame locations", kWorldMapFileName);
     }
     statistics_.Find("playersLoggedOn", 4);
-    if (!services_.brain) services_.brain = CreateChatBrain();
+    if (!services_.brain) services_.brain = std::make_unique<MarkovChatBrain>();
 }
 
 FLXServer::~FLXServer() {

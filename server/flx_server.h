@@ -21,6 +21,8 @@
 #include "server/player_list.h"
 #include "server/server_player.h"
 #include "server/server_services.h"
+#include "server/statistics_log.h"
+#include "server/totals_log_file.h"
 #include "server/tick_statistics.h"
 
 struct ServerEvent {
@@ -47,7 +49,7 @@ constexpr uint16_t kDefaultServerPort = 443;
 struct ServerServices {
     std::unique_ptr<RudozeVizo> vizo;
     std::unique_ptr<Gazette> gazette;
-    std::unique_ptr<ChatBrain> brain;  // none until the brain exists
+    std::unique_ptr<ChatBrain> brain;
 };
 
 class FLXServer {
@@ -102,8 +104,8 @@ public:
     // Chat lock: minutes of play a level-0 player needs before chatting.
     int32_t ChatLock() const { return chatLock_; }
 
-    TotalsLog& Totals() { return totals_; }
-    StatisticsSet& Statistics() { return statistics_; }
+    TotalsLogFile& Totals() { return totals_; }
+    StatisticsLog& Statistics() { return statistics_; }
     TickStatistics& TickTimes() { return tickTimes_; }
     const std::deque<std::unique_ptr<ServerEvent>>& Events() const { return events_; }
     const LogOffRecord& LogOff(int index) const { return logOffs_[index]; }
@@ -164,8 +166,8 @@ private:
     PlayerList farm_;
     std::deque<std::unique_ptr<ServerEvent>> events_;
     ServerServices services_;
-    TotalsLog totals_;
-    StatisticsSet statistics_;
+    TotalsLogFile totals_;
+    StatisticsLog statistics_;
     DeadlineTimer eventTimer_;
     DeadlineTimer brainTimer_;
     double totalMoney_ = 0.0;
