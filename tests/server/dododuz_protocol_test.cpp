@@ -19,12 +19,12 @@ std::string ReadSource(const std::string& relative) {
 }
 
 std::string Admin() {
-    UserFileSpec spec;
-    spec.name = "Editor";
-    spec.password = "pw";
-    spec.level = 1;
-    spec.userId = 700;
-    return UserFile(spec);
+    UserFileSpec account;
+    account.name = "Editor";
+    account.password = "pw";
+    account.level = 1;
+    account.userId = 700;
+    return UserFile(account);
 }
 
 class DododuzServer : public ::testing::Test {

@@ -39,13 +39,13 @@ std::vector<Slot> Entries(const Received& change, int32_t* flag = nullptr) {
 }
 
 UserFileSpec Player(const std::string& name, int id, std::map<int, std::pair<int, int>> items) {
-    UserFileSpec spec;
-    spec.name = name;
-    spec.password = "pw";
-    spec.userId = id;
-    spec.items = std::move(items);
-    spec.occupiedPet = true;
-    return spec;
+    UserFileSpec account;
+    account.name = name;
+    account.password = "pw";
+    account.userId = id;
+    account.items = std::move(items);
+    account.occupiedPet = true;
+    return account;
 }
 
 TEST(Inventory, MovesFollowTheSlotRules) {

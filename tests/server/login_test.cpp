@@ -12,10 +12,10 @@ namespace {
 const std::string kStartingPet = DesignBlock("Starter", -1);
 
 std::string OfflineUser() {
-    UserFileSpec spec;
-    spec.name = "Offline";
-    spec.password = "right";
-    return UserFile(spec);
+    UserFileSpec account;
+    account.name = "Offline";
+    account.password = "right";
+    return UserFile(account);
 }
 
 class LoginTest : public ::testing::Test {

@@ -55,15 +55,15 @@ protected:
     }
 
     void WriteUser(const std::string& name, int userId, const std::string& passwordLine, int money = 0) {
-        UserFileSpec spec;
-        spec.name = name;
-        spec.password = passwordLine;
-        spec.userId = userId;
-        spec.money = money;
-        spec.occupiedPet = true;
+        UserFileSpec account;
+        account.name = name;
+        account.password = passwordLine;
+        account.userId = userId;
+        account.money = money;
+        account.occupiedPet = true;
         std::string lower = name;
         for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        std::ofstream("users/" + lower + ".usr") << UserFile(spec);
+        std::ofstream("users/" + lower + ".usr") << UserFile(account);
     }
 
     // Connects and logs in every (id, name) and waits for the password checks.
@@ -234,14 +234,14 @@ TEST_F(ServerCore, ShortAndGarbledMessagesAreDroppedWithoutHarm) {
 }
 
 TEST(UserFileReading, AFileCutShortAnywhereLoadsWhatItHolds) {
-    UserFileSpec spec;
-    spec.name = "Cut";
-    spec.password = "pw";
-    spec.money = 12;
-    spec.banFlag = 1;
-    spec.banTime = "2999 1 1 2 0 0 0 0";
-    spec.items = {{0, {1, 2}}};
-    const std::string whole = UserFile(spec);
+    UserFileSpec account;
+    account.name = "Cut";
+    account.password = "pw";
+    account.money = 12;
+    account.banFlag = 1;
+    account.banTime = "2999 1 1 2 0 0 0 0";
+    account.items = {{0, {1, 2}}};
+    const std::string whole = UserFile(account);
     for (size_t cut = 0; cut <= whole.size(); cut += 7) {
         ServerPlayer player(1, CurrentCalendarTime());
         player.SetAccountName("Cut");

@@ -29,17 +29,17 @@ inline std::string DesignBlock(const std::string& name, int marker, bool withFla
            (withFlags ? "7 0 0 0 1.000000 0.000000 1.000000 0\n" : "7 0 0 0 1.000000 0.000000 1.000000\n") + "0\n";
 }
 
-inline std::string UserFile(const UserFileSpec& spec) {
-    const bool old = spec.version != "0.340000";
+inline std::string UserFile(const UserFileSpec& account) {
+    const bool old = account.version != "0.340000";
     const bool flags = !old;  // part lines carry flags from 0.33
-    std::string text = spec.version + "\n" + std::to_string(spec.userId) + " " + std::to_string(spec.level) + "\n";
-    text += spec.name + "\n" + spec.password + "\n";
-    const double v = std::stod(spec.version);
-    if (v >= 0.23) text += spec.displayName + "\n";
-    text += v >= 0.25 ? std::to_string(spec.money) + " " + std::to_string(spec.minutes) + "\n"
-                      : std::to_string(spec.money) + "\n";
+    std::string text = account.version + "\n" + std::to_string(account.userId) + " " + std::to_string(account.level) + "\n";
+    text += account.name + "\n" + account.password + "\n";
+    const double v = std::stod(account.version);
+    if (v >= 0.23) text += account.displayName + "\n";
+    text += v >= 0.25 ? std::to_string(account.money) + " " + std::to_string(account.minutes) + "\n"
+                      : std::to_string(account.money) + "\n";
     for (int pet = 0; pet < 5; ++pet) {
-        const bool occupied = pet == 0 && spec.occupiedPet;
+        const bool occupied = pet == 0 && account.occupiedPet;
         text += DesignBlock(occupied ? "Walker" : "EMPTY", -1, flags);
         text += "0.000000 0.000000 0.000000 0.000000\n";
         text += occupied ? "0.000000 30.000000 0.000000 0.000000 128 128 128 0\n"
@@ -47,7 +47,7 @@ inline std::string UserFile(const UserFileSpec& spec) {
         for (int i = 0; i < 3; ++i) text += "0 2020 1 1 3 0 0 0 0\n";
     }
     for (int slot = 0; slot < 8; ++slot) {
-        if (slot == 2 && spec.savedDesign) {
+        if (slot == 2 && account.savedDesign) {
             text += "44\n" + DesignBlock("Drawn", 2, flags);
             continue;
         }
@@ -55,14 +55,14 @@ inline std::string UserFile(const UserFileSpec& spec) {
         text += DesignBlock(slot == 0 && old ? "OldDesign" : "EMPTY", slot == 0 && old ? 0 : -1, flags);
     }
     for (int slot = 0; slot < 35; ++slot) {
-        const auto found = spec.items.find(slot);
-        const int kind = found == spec.items.end() ? 0 : found->second.first;
-        const int grade = found == spec.items.end() ? 0 : found->second.second;
+        const auto found = account.items.find(slot);
+        const int kind = found == account.items.end() ? 0 : found->second.first;
+        const int grade = found == account.items.end() ? 0 : found->second.second;
         text += std::to_string(kind) + " " + std::to_string(grade) + " 0\n";
     }
-    text += spec.banTime + "\n" + std::to_string(spec.banFlag) + "\n";
+    text += account.banTime + "\n" + std::to_string(account.banFlag) + "\n";
     if (v >= 0.21) text += "2000 1 1 6 0 0 0 0\n0\n";
-    for (const int* list : {spec.friends, spec.ignored}) {
+    for (const int* list : {account.friends, account.ignored}) {
         for (int i = 0; i < 25; ++i) text += std::to_string(list[i]) + " ";
         text += "\n";
     }

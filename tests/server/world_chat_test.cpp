@@ -12,13 +12,13 @@ namespace {
 const std::string kStartingPet = DesignBlock("Starter", -1);
 
 std::string Admin() {
-    UserFileSpec spec;
-    spec.name = "Boss";
-    spec.password = "pw";
-    spec.level = 1;
-    spec.userId = 900;
-    spec.money = 100;
-    return UserFile(spec);
+    UserFileSpec account;
+    account.name = "Boss";
+    account.password = "pw";
+    account.level = 1;
+    account.userId = 900;
+    account.money = 100;
+    return UserFile(account);
 }
 
 // Chats other than the notices that may arrive meanwhile ("** ...").
