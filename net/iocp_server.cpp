@@ -1,5 +1,6 @@
 #include "net/iocp_server.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -19,6 +20,8 @@ namespace {
 // After a failed accept (for example no descriptors left) the next one waits a little, so
 // a listener that stays readable does not spin a worker.
 constexpr auto kAcceptRetryDelay = std::chrono::milliseconds(50);
+// A message to many connections is written by handlers of at least this many sockets each.
+constexpr size_t kSocketsPerWrite = 64;
 
 void PutInt(uint8_t* at, int32_t value) {
     const uint32_t u = static_cast<uint32_t>(value);
@@ -175,12 +178,15 @@ struct IOCPServer::Impl : SocketEventHandler {
         const size_t payloadSize = static_cast<size_t>(length);
 
         std::vector<std::shared_ptr<IOCPSocket>> overCap;
+        std::vector<std::shared_ptr<IOCPSocket>> toWrite;
         std::unique_lock<std::mutex> lock(mapMutex_);
         const auto sendTo = [&](const std::shared_ptr<IOCPSocket>& socket) {
-            if (socket->QueueSend(header, sizeof header, payload, payloadSize, settings_.maxQueuedBytes) ==
+            bool mustWrite = false;
+            if (socket->QueueSend(header, sizeof header, payload, payloadSize, settings_.maxQueuedBytes, &mustWrite) ==
                 IOCPSocket::QueueResult::OverCap) {
                 overCap.push_back(socket);
             }
+            if (mustWrite) toWrite.push_back(socket);
         };
         if (recipients) {
             for (const int32_t id : *recipients) {
@@ -190,17 +196,46 @@ struct IOCPServer::Impl : SocketEventHandler {
         } else {
             for (auto& [id, socket] : connectionMap_) sendTo(socket);
         }
-        if (overCap.empty()) return;
+        if (overCap.empty()) {
+            lock.unlock();
+            PostWrites(std::move(toWrite));
+            return;
+        }
         for (const auto& socket : overCap) {
             if (connectionMap_.erase(socket->Id()) > 0) --liveCount_;
         }
         lock.unlock();
+        PostWrites(std::move(toWrite));
         // Closing ends the read chain, which queues the "close".
         for (const auto& socket : overCap) {
             if (!socket->Close()) continue;
             DebugPrint("IOCPServer Error: connection %d is not reading; more than %d bytes wait to be sent. "
                        "Closing it.\n",
                        socket->Id(), static_cast<int32_t>(settings_.maxQueuedBytes));
+        }
+    }
+
+    // A message to a list wakes the workers a few times in all rather than once per
+    // connection: each handler writes a share of the sockets, one after the other.
+    void PostWrites(std::vector<std::shared_ptr<IOCPSocket>> sockets) {
+        const size_t count = sockets.size();
+        if (count == 0) return;
+        const size_t workers = static_cast<size_t>(std::max(settings_.workerThreads, 1));
+        const size_t share = std::max<size_t>(kSocketsPerWrite, (count + workers - 1) / workers);
+        if (count <= share) {
+            asio::post(io_, [batch = std::move(sockets)] {
+                for (const auto& socket : batch) socket->WriteQueued();
+            });
+            return;
+        }
+        for (size_t first = 0; first < count; first += share) {
+            const size_t last = std::min(count, first + share);
+            std::vector<std::shared_ptr<IOCPSocket>> batch(
+                std::make_move_iterator(sockets.begin() + static_cast<std::ptrdiff_t>(first)),
+                std::make_move_iterator(sockets.begin() + static_cast<std::ptrdiff_t>(last)));
+            asio::post(io_, [batch = std::move(batch)] {
+                for (const auto& socket : batch) socket->WriteQueued();
+            });
         }
     }
 
@@ -215,6 +250,12 @@ struct IOCPServer::Impl : SocketEventHandler {
             --liveCount_;
         }
         socket->Close();
+    }
+
+    void CloseWhenSent(int32_t connectionId) {
+        std::lock_guard<std::mutex> lock(mapMutex_);
+        const auto found = connectionMap_.find(connectionId);
+        if (found != connectionMap_.end()) found->second->CloseWhenSent();
     }
 
     IOCPServer& owner_;
@@ -261,3 +302,5 @@ void IOCPServer::Send(int32_t length, const uint8_t* payload, int32_t, const Rec
 }
 
 void IOCPServer::CloseConnection(int32_t connectionId) { impl_->CloseConnection(connectionId); }
+
+void IOCPServer::CloseWhenSent(int32_t connectionId) { impl_->CloseWhenSent(connectionId); }

@@ -57,6 +57,11 @@ public:
     // Closes one connection at once (what it still had to send is dropped); its "close"
     // packet follows as usual. Unknown ids are ignored.
     void CloseConnection(int32_t connectionId);
+    // Closes one connection after what was already sent to it has been written: its
+    // sending side is ended then, and the socket is closed when the peer closes or after a
+    // few seconds. Later sends to it and what it sends from now on are dropped; its "close"
+    // packet follows as usual. Unknown ids are ignored.
+    void CloseWhenSent(int32_t connectionId) override;
 
 private:
     struct Impl;

@@ -34,7 +34,8 @@ IOCPSocket::IOCPSocket(int32_t id, asio::ip::tcp::socket socket, SocketEventHand
     : id_(id),
       handler_(handler),
       maxUnparsed_(maxUnparsed > 0 ? static_cast<size_t>(maxUnparsed) : 0),
-      socket_(std::move(socket)) {}
+      socket_(std::move(socket)),
+      lingerTimer_(socket_.get_executor()) {}
 
 void IOCPSocket::StartReading() { WaitReadable(); }
 
@@ -86,6 +87,13 @@ void IOCPSocket::OnReadable(const std::error_code& error) {
 }
 
 bool IOCPSocket::Consume(const uint8_t* bytes, size_t count) {
+    {
+        std::lock_guard<std::mutex> lock(sendMutex_);
+        if (closing_) {
+            unparsed_.clear();  // the connection is closing: nothing it sends now is handled
+            return true;
+        }
+    }
     if (unparsed_.empty()) {
         const int32_t total = static_cast<int32_t>(count);
         const int32_t used = KeepPartialMagic(bytes, total, handler_.OnRead(*this, bytes, total));
@@ -109,15 +117,24 @@ bool IOCPSocket::Consume(const uint8_t* bytes, size_t count) {
 
 IOCPSocket::QueueResult IOCPSocket::QueueSend(const uint8_t* header, size_t headerSize, const uint8_t* payload,
                                               size_t payloadSize, size_t maxQueued) {
+    bool mustWrite = false;
+    const QueueResult result = QueueSend(header, headerSize, payload, payloadSize, maxQueued, &mustWrite);
+    if (mustWrite) asio::post(socket_.get_executor(), [self = shared_from_this()] { self->Flush(); });
+    return result;
+}
+
+IOCPSocket::QueueResult IOCPSocket::QueueSend(const uint8_t* header, size_t headerSize, const uint8_t* payload,
+                                              size_t payloadSize, size_t maxQueued, bool* mustWrite) {
+    *mustWrite = false;
     std::lock_guard<std::mutex> lock(sendMutex_);
-    if (closed_) return QueueResult::Closed;
+    if (closed_ || closing_) return QueueResult::Closed;
     const size_t size = headerSize + payloadSize;
     if (QueuedBytesLocked() + size > maxQueued) return QueueResult::OverCap;  // the caller closes it
     queued_.insert(queued_.end(), header, header + headerSize);
     if (payloadSize > 0) queued_.insert(queued_.end(), payload, payload + payloadSize);
     if (!flushScheduled_) {
         flushScheduled_ = true;
-        asio::post(socket_.get_executor(), [self = shared_from_this()] { self->Flush(); });
+        *mustWrite = true;
     }
     return QueueResult::Queued;
 }
@@ -136,7 +153,8 @@ void IOCPSocket::Flush() {
                     flushScheduled_ = false;
                     ReleaseIfLarge(writing_);
                     ReleaseIfLarge(queued_);
-                    return;
+                    if (!closing_) return;
+                    break;
                 }
                 writing_.swap(queued_);
             }
@@ -167,6 +185,29 @@ void IOCPSocket::Flush() {
         if (closed_) return;
         writeOffset_ += written;
     }
+    FinishSending();
+}
+
+void IOCPSocket::CloseWhenSent() {
+    std::lock_guard<std::mutex> lock(sendMutex_);
+    if (closed_ || closing_) return;
+    closing_ = true;
+    if (!flushScheduled_) {
+        // Nothing is being written: the flush finds the queue empty and ends the sending side.
+        flushScheduled_ = true;
+        asio::post(socket_.get_executor(), [self = shared_from_this()] { self->Flush(); });
+    }
+}
+
+void IOCPSocket::FinishSending() {
+    std::lock_guard<std::mutex> lock(socketMutex_);
+    if (closed_) return;
+    std::error_code ignored;
+    socket_.shutdown(asio::socket_base::shutdown_send, ignored);
+    lingerTimer_.expires_after(kCloseLinger);
+    lingerTimer_.async_wait([self = shared_from_this()](const std::error_code& error) {
+        if (!error) self->Close();
+    });
 }
 
 bool IOCPSocket::Close() {
@@ -175,6 +216,7 @@ bool IOCPSocket::Close() {
     if (closed_) return false;
     closed_ = true;
     std::error_code ignored;
+    lingerTimer_.cancel();
     socket_.close(ignored);  // the pending waits finish with operation_aborted
     std::vector<uint8_t>().swap(queued_);
     std::vector<uint8_t>().swap(writing_);

@@ -8,6 +8,7 @@
 // their own, held only to append or hand over a batch, so Send on the game's thread never
 // waits for a write to the socket.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -17,6 +18,9 @@
 #include <asio.hpp>
 
 class IOCPSocket;
+
+// How long a connection closed with CloseWhenSent waits for its peer to close.
+inline constexpr std::chrono::seconds kCloseLinger{5};
 
 // What the socket reports to its owner (the server). Called on worker threads.
 class SocketEventHandler {
@@ -51,6 +55,18 @@ public:
     // instead (OverCap). Closed: the socket was already closed; nothing is queued.
     QueueResult QueueSend(const uint8_t* header, size_t headerSize, const uint8_t* payload, size_t payloadSize,
                           size_t maxQueued);
+    // The same, but when the socket needs a worker to write it sets *mustWrite and leaves
+    // it to the caller to run WriteQueued on a worker (so one handler can serve many sockets).
+    QueueResult QueueSend(const uint8_t* header, size_t headerSize, const uint8_t* payload, size_t payloadSize,
+                          size_t maxQueued, bool* mustWrite);
+    // Writes what is queued (on a worker, for a socket whose QueueSend set mustWrite).
+    void WriteQueued() { Flush(); }
+
+    // Stops taking sends (QueueSend answers Closed) and drops what the peer sends from now
+    // on; once the bytes already queued are written, ends the sending side, so the peer
+    // reads everything and then the end of the stream, and closes the socket when the peer
+    // closes too or after kCloseLinger at the latest (any thread).
+    void CloseWhenSent();
 
     // Closes the socket (any thread). True only for the call that closed it.
     bool Close();
@@ -65,6 +81,7 @@ private:
     // Keeps what the handler did not finish with; false when that exceeds the cap.
     bool Consume(const uint8_t* bytes, size_t count);
     void Flush();
+    void FinishSending();
     size_t QueuedBytesLocked() const { return queued_.size() + (writing_.size() - writeOffset_); }
 
     const int32_t id_;
@@ -74,8 +91,10 @@ private:
     // Lock order: socketMutex_ before sendMutex_.
     mutable std::mutex socketMutex_;  // guards socket_
     asio::ip::tcp::socket socket_;
+    asio::steady_timer lingerTimer_;  // guarded by socketMutex_
     mutable std::mutex sendMutex_;  // guards the fields below (closed_ is written under both locks)
     bool closed_ = false;
+    bool closing_ = false;         // CloseWhenSent was called
     bool flushScheduled_ = false;  // one worker owns the writing (a posted flush or a pending wait)
     std::vector<uint8_t> queued_;  // appended by Send
     // The batch being written. Swapped and cleared under sendMutex_; its bytes are read

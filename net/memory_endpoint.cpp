@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "net/message_names.h"
+
 void MemoryEndpoint::Send(int32_t length, const uint8_t* payload, int32_t flags, const RecipientList* recipients) {
     if (length < 0 || (length > 0 && !payload)) return;
     SentPayload sent;
@@ -27,6 +29,17 @@ void MemoryEndpoint::Link(int32_t connectionId, MemoryEndpoint* peer, int32_t id
 }
 
 void MemoryEndpoint::Unlink(int32_t connectionId) { peers_.erase(connectionId); }
+
+void MemoryEndpoint::CloseWhenSent(int32_t connectionId) {
+    if (std::find(closedIds_.begin(), closedIds_.end(), connectionId) != closedIds_.end()) return;
+    closedIds_.push_back(connectionId);
+    const auto linked = peers_.find(connectionId);
+    if (linked != peers_.end()) {
+        linked->second.peer->SetConnected(false);
+        peers_.erase(linked);
+    }
+    PushLocalPacket(kMsgClose, connectionId);
+}
 
 std::vector<MemoryEndpoint::SentPayload> MemoryEndpoint::TakeSent() {
     std::vector<SentPayload> taken;

@@ -39,6 +39,12 @@ public:
     void Link(int32_t connectionId, MemoryEndpoint* peer, int32_t idAtPeer);
     void Unlink(int32_t connectionId);
 
+    // Sends are delivered at once, so the connection closes at once: a linked peer is
+    // unlinked and told it is no longer connected, and the "close" packet is queued here
+    // (once per id).
+    void CloseWhenSent(int32_t connectionId) override;
+    const std::vector<int32_t>& ClosedIds() const { return closedIds_; }
+
     std::vector<SentPayload> TakeSent();
     const std::vector<SentPayload>& Sent() const { return sent_; }
 
@@ -50,4 +56,5 @@ private:
     bool connected_ = true;
     std::vector<SentPayload> sent_;
     std::map<int32_t, LinkedPeer> peers_;
+    std::vector<int32_t> closedIds_;
 };

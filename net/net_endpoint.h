@@ -31,6 +31,10 @@ public:
     virtual bool IsConnected() = 0;
     // The server releases the connection objects it has closed; the client does nothing.
     virtual void ReleaseClosed() {}
+    // The server: closes the connection once everything already sent to it has gone out
+    // (later sends to it are dropped); its "close" packet follows as usual. Unknown ids are
+    // ignored. An endpoint that cannot close connections does nothing.
+    virtual void CloseWhenSent(int32_t /*connectionId*/) {}
 };
 
 // Peek/take over a receive queue, for any endpoint that keeps one.

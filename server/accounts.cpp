@@ -1,12 +1,12 @@
 // Accounts and login: the greeting of a new connection, "namePass", new accounts, the
 // password checks on the worker and the state sent after "startPlaying".
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
 #include "model/design_messages.h"
 #include "model/design_text.h"
-#include "net/counter_file.h"
 #include "net/debug_output.h"
 #include "net/message_names.h"
 #include "net/name_index.h"
@@ -100,7 +100,7 @@ void FLXServer::OnNamePass(int32_t sender, NetMessage& message) {
     request.connectionId = sender;
     request.password = player->password_;
     if (path.empty()) {
-        if (!IsNameFree(player->accountName_)) {
+        if (!accounts_.IsNameFree(player->accountName_)) {
             Refuse(*player, 4);
             return;
         }
@@ -122,21 +122,32 @@ void FLXServer::OnNamePass(int32_t sender, NetMessage& message) {
 }
 
 void FLXServer::TakePasswordResults() {
-    if (passwords_.Outstanding() == 0) return;
-    for (PasswordWorker::Result& result : passwords_.TakeResults()) {
-        ServerPlayer* player = FindAnywhere(result.request.connectionId);
-        if (!player || player->serial_ != result.request.serial) continue;  // gone meanwhile
-        if (player->loginPending_) {
-            if (result.request.job == PasswordWorker::Job::Check) {
-                FinishLogin(*player, result.matches);
-            } else {
-                CreateAccount(*player, std::move(result.hash));
-            }
-        } else if (player->IsLoggedIn() && result.request.job == PasswordWorker::Job::Hash && !result.hash.empty()) {
-            // An old plain password, now stored hashed.
-            player->passwordLine_ = std::move(result.hash);
-            player->saveTimer_.Clear();
+    // A login burst finishes in small batches until a share of the tick is spent; what is
+    // left waits for the next tick, so the tick stays short however many results are ready.
+    constexpr size_t kBatch = 16;
+    constexpr auto kBudget = std::chrono::milliseconds(8);
+    const auto started = std::chrono::steady_clock::now();
+    while (passwords_.Outstanding() > 0) {
+        std::vector<PasswordWorker::Result> results = passwords_.TakeResults(kBatch);
+        if (results.empty()) return;
+        for (PasswordWorker::Result& result : results) TakePasswordResult(result);
+        if (std::chrono::steady_clock::now() - started >= kBudget) return;
+    }
+}
+
+void FLXServer::TakePasswordResult(PasswordWorker::Result& result) {
+    ServerPlayer* player = FindAnywhere(result.request.connectionId);
+    if (!player || player->serial_ != result.request.serial) return;  // gone meanwhile
+    if (player->loginPending_) {
+        if (result.request.job == PasswordWorker::Job::Check) {
+            FinishLogin(*player, result.matches);
+        } else {
+            CreateAccount(*player, std::move(result.hash));
         }
+    } else if (player->IsLoggedIn() && result.request.job == PasswordWorker::Job::Hash && !result.hash.empty()) {
+        // An old plain password, now stored hashed.
+        player->passwordLine_ = std::move(result.hash);
+        player->saveTimer_.Clear();
     }
 }
 
@@ -185,15 +196,15 @@ void FLXServer::CreateAccount(ServerPlayer& player, std::string passwordHash) {
         Refuse(player, 1);
         return;
     }
-    if (!IsNameFree(player.pendingName_)) {
+    if (!accounts_.IsNameFree(player.pendingName_)) {
         Refuse(player, 4);
         return;
     }
     player.loginPending_ = false;
     player.SetAccountName(player.pendingName_);
     player.pendingName_[0] = '\0';
-    AddName(player.accountName_);
-    player.userId_ = static_cast<uint32_t>(NextCounterValue("UNIQUE_USER_ID"));
+    accounts_.AddName(player.accountName_);
+    player.userId_ = static_cast<uint32_t>(accounts_.NextUserId());
     player.passwordLine_ = std::move(passwordHash);
 
     for (ItemSlot& item : player.items_) item = ItemSlot{};

@@ -101,6 +101,7 @@ FLXServer::~FLXServer() {
     while (!world_.IsEmpty()) DestroyPlayer(world_.Remove(world_.begin()->get()));
     while (!farm_.IsEmpty()) DestroyPlayer(farm_.Remove(farm_.begin()->get()));
     totals_.Tick(true);
+    accounts_.SaveCounter();
     files_.Flush();
     DebugPrintLine("%s", TickStatistics::Line("run", tickTimes_.Run()).c_str());
     TheMessageRegistry().ClearServerHandlers();
@@ -240,6 +241,7 @@ void FLXServer::KickIdlePlayers() {
             const int32_t id = player->connectionId_;
             SendTo(id, MakeMessage(kMsgClose, 8));
             Disconnect(id);
+            endpoint_.CloseWhenSent(id);
             return true;
         }
         return false;

@@ -16,6 +16,7 @@
 #include "net/deadline_timer.h"
 #include "net/net_endpoint.h"
 #include "net/net_message.h"
+#include "server/account_index.h"
 #include "server/file_writer.h"
 #include "server/password_hash.h"
 #include "server/player_list.h"
@@ -130,6 +131,7 @@ private:
     void OnNamePass(int32_t sender, NetMessage& message);
     void OnClose(int32_t sender, NetMessage& message);
     void TakePasswordResults();
+    void TakePasswordResult(PasswordWorker::Result& result);
     void FinishLogin(ServerPlayer& player, bool passwordMatches);
     void CreateAccount(ServerPlayer& player, std::string passwordHash);
     void SendStartState(ServerPlayer& player);
@@ -181,6 +183,7 @@ private:
     TickStatistics tickTimes_;
     int32_t tickReportSeconds_ = 60;
     FileWriter files_;  // user files are written off the game thread
+    AccountIndex accounts_{files_};  // after files_, which it writes through
 };
 
 // The process's server while one exists.

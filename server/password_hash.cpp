@@ -75,6 +75,20 @@ std::vector<PasswordWorker::Result> PasswordWorker::TakeResults() {
     return taken;
 }
 
+std::vector<PasswordWorker::Result> PasswordWorker::TakeResults(size_t most) {
+    std::vector<Result> taken;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (results_.size() <= most) {
+        taken.swap(results_);
+    } else {
+        const auto end = results_.begin() + static_cast<std::ptrdiff_t>(most);
+        taken.assign(std::make_move_iterator(results_.begin()), std::make_move_iterator(end));
+        results_.erase(results_.begin(), end);
+    }
+    outstanding_ -= static_cast<int32_t>(taken.size());
+    return taken;
+}
+
 int32_t PasswordWorker::Outstanding() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return outstanding_;

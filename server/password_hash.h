@@ -45,6 +45,8 @@ public:
 
     void Submit(Request request);
     std::vector<Result> TakeResults();
+    // The oldest results, at most most of them; the rest wait for the next call.
+    std::vector<Result> TakeResults(size_t most);
     // Requests submitted and not yet taken as results.
     int32_t Outstanding() const;
 

@@ -148,9 +148,8 @@ TEST(IdleKick, SilentPlayersAreClosedAfterTheIdleTime) {
     ASSERT_TRUE(closed.id);
     EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1000));
     EXPECT_TRUE(active.WaitForChat("** Sleepy has left the game.").id);
-    // The kicked connection is no longer a player: its messages get code 1.
-    sleepy.Send(MakeInts(kMsgSHeartbeat, {}));
-    EXPECT_EQ(sleepy.WaitFor(kMsgDisconnectOrder).Int(0), 1);
+    // The kicked connection is no longer a player, and the server ends it once the "close" is out.
+    EXPECT_TRUE(sleepy.WaitClosed());
     // Heartbeats kept the other player; the connection that never logged in was never kicked.
     for (int i = 0; i < 5; ++i) {
         active.Send(MakeInts(kMsgSHeartbeat, {}));

@@ -181,8 +181,11 @@ TEST_F(ServerCore, IdleKickSparesConnectionsThatNeverLoggedIn) {
     EXPECT_EQ(server_->FarmList().Find(51), nullptr);
     const auto sent = SentTo(51);
     EXPECT_TRUE(std::any_of(sent.begin(), sent.end(), [](const Received& m) { return m.id == kMsgClose; }));
+    // The kicked connection is closed once its "close" has gone out; the other stays open.
+    EXPECT_EQ(endpoint_.ClosedIds(), std::vector<int32_t>{51});
     TickAfter(1000 * 1000);
     EXPECT_NE(server_->FarmList().Find(50), nullptr);
+    EXPECT_EQ(endpoint_.ClosedIds(), std::vector<int32_t>{51});
     // Its log-off went into the history.
     EXPECT_STREQ(server_->LogOff(0).name_, "Idler");
 }

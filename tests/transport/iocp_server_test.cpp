@@ -9,6 +9,7 @@
 #include <set>
 #include <thread>
 
+#include "net/iocp_socket.h"
 #include "net/message_names.h"
 #include "tests/transport/captured_log.h"
 #include "tests/transport/loopback.h"
@@ -280,6 +281,54 @@ TEST_F(IOCPServerTest, PartlyTakenSendsAreFinishedInOrder) {
         ASSERT_TRUE(client.ReadPacket(payload, kPacketKindToClient)) << "packet " << i;
         ASSERT_EQ(payload, MakePayload(kTestMessage, i, 8 + static_cast<size_t>(i * 7919) % 3990)) << "packet " << i;
     }
+}
+
+// A close asked for after a burst of sends to a slow reader: every packet reaches it, in
+// order, then the end of the stream; a send after the request is dropped; the server
+// reports one "close" once the peer has closed too, and a peer that never closes is
+// closed after the linger time.
+TEST_F(IOCPServerTest, CloseWhenSentDeliversEverythingQueuedThenEndsTheStream) {
+    IOCPServerSettings settings;
+    settings.maxQueuedBytes = 64 * 1024 * 1024;
+    Start(settings);
+    RawSocket client, silent;
+    const int32_t id = ConnectClient(client, 4096);
+    const int32_t idSilent = ConnectClient(silent);
+
+    constexpr int32_t kPackets = 600;  // about 2.4 MB, far more than the socket buffers hold
+    const RecipientList to = {id};
+    for (int32_t i = 0; i < kPackets; ++i) {
+        const auto payload = MakePayload(kTestMessage, i, 4000);
+        server_->Send(static_cast<int32_t>(payload.size()), payload.data(), 0, &to);
+    }
+    server_->CloseWhenSent(id);
+    const auto late = MakePayload(kTestMessage, kPackets, 8);
+    server_->Send(static_cast<int32_t>(late.size()), late.data(), 0, &to);
+    server_->CloseWhenSent(idSilent);
+    server_->CloseWhenSent(9999);  // unknown: ignored
+
+    std::vector<uint8_t> payload;
+    for (int32_t i = 0; i < kPackets; ++i) {
+        ASSERT_TRUE(client.ReadPacket(payload, kPacketKindToClient)) << "packet " << i;
+        ASSERT_EQ(PayloadSequence(payload), i);
+    }
+    EXPECT_FALSE(client.ReadPacket(payload, kPacketKindToClient, 2000ms)) << "a packet after the close request";
+    EXPECT_TRUE(client.WaitForPeerClose(100ms));
+    EXPECT_TRUE(TakeFor(*server_, 200ms).empty()) << "close reported before the peer closed";
+    client.Close();
+    const auto taken = TakeUntilClose(id);
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken[0].Id(), kMsgClose);
+
+    // The silent peer also saw the end of the stream; it never closes, so the server does.
+    EXPECT_TRUE(silent.WaitForPeerClose(2000ms));
+    const auto closedSilent = TakeUntil(
+        *server_, [](const std::vector<Received>& got) { return !got.empty(); },
+        kCloseLinger + 3000ms);
+    ASSERT_EQ(closedSilent.size(), 1u);
+    EXPECT_EQ(closedSilent[0].Id(), kMsgClose);
+    EXPECT_EQ(closedSilent[0].senderId, idSilent);
+    EXPECT_EQ(server_->ConnectionCount(), 0);
 }
 
 // Clients come and go while the game thread sends to all of them, to lists holding closed

@@ -1,0 +1,151 @@
+#include "server/account_index.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "net/debug_output.h"
+#include "net/name_index.h"
+#include "net/text_helpers.h"
+#include "net/word_filter.h"
+#include "server/file_writer.h"
+
+namespace {
+constexpr size_t kMaxStoredName = 127;
+
+std::string Cleaned(const char* name) {
+    std::vector<char> copy(std::strlen(name) + 2, '\0');
+    std::strcpy(copy.data(), name);
+    FilterWords(copy.data(), kFilterCommas);
+    return copy.data();
+}
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c | 0x20) : c; }
+
+std::string Folded(const char* name) {
+    std::string folded(name);
+    for (char& c : folded) c = Lower(c);
+    return folded;
+}
+
+// The lenient comparison maps look-alike characters first and then ignores case, so two
+// names are lenient-equal exactly when these keys are equal.
+std::string MappedFolded(const char* name) {
+    std::string mapped(name);
+    for (char& c : mapped) {
+        switch (c) {
+            case 'l': case 'i': case 'j': case '!': c = '1'; break;
+            case ' ': case '_': c = '-'; break;
+            case '$': c = 'S'; break;
+            default: break;
+        }
+        c = Lower(c);
+    }
+    return mapped;
+}
+}  // namespace
+
+AccountIndex::AccountIndex(FileWriter& files, std::string counterPath, int32_t blockSize)
+    : files_(files), counterPath_(std::move(counterPath)), blockSize_(std::max(blockSize, 2)) {
+    if (FILE* file = std::fopen(counterPath_.c_str(), "r")) {
+        int32_t read = 0;
+        if (std::fscanf(file, "%" SCNd32, &read) == 1 && read > 0) {
+            next_ = read;
+        } else {
+            DebugPrintLine("AccountIndex: %s holds no number", counterPath_.c_str());
+        }
+        std::fclose(file);
+    }
+    durableEnd_ = requestedEnd_ = next_;
+    ReserveAhead(true);
+}
+
+AccountIndex::~AccountIndex() = default;
+
+AccountIndex::IndexFile& AccountIndex::Load(const std::string& path) {
+    const auto found = indexFiles_.find(path);
+    if (found != indexFiles_.end()) return found->second;
+    IndexFile& index = indexFiles_[path];
+    if (FILE* file = std::fopen(path.c_str(), "r")) {
+        char line[2048];
+        while (ReadLine(file, line, sizeof line)) {
+            size_t length = std::strlen(line);
+            if (length > 0 && line[length - 1] == '\r') line[--length] = '\0';
+            if (StartsWith(line, kNameIndexEnd, true)) break;
+            index.body.append(line, std::min(length, kMaxStoredName));
+            index.body += '\n';
+            AddKeys(index, line);
+        }
+        std::fclose(file);
+    }
+    return index;
+}
+
+void AccountIndex::AddKeys(IndexFile& file, const char* name) {
+    file.plain.insert(Folded(name));
+    file.mapped.insert(MappedFolded(name));
+}
+
+bool AccountIndex::IsNameFree(const char* name) {
+    const IndexFile& index = Load(NameIndexPath(name));
+    return index.plain.count(Folded(name)) == 0 && index.mapped.count(MappedFolded(name)) == 0;
+}
+
+void AccountIndex::AddName(const char* name) {
+    const std::string cleaned = Cleaned(name);
+    const std::string path = NameIndexPath(cleaned.c_str());
+    IndexFile& index = Load(path);
+    index.body += cleaned;
+    index.body += '\n';
+    AddKeys(index, cleaned.c_str());
+    std::string contents;
+    contents.reserve(index.body.size() + 40);
+    contents = index.body;
+    contents += kNameIndexEnd;
+    contents += '\n';
+    files_.Write(path, std::move(contents));
+}
+
+void AccountIndex::ReserveAhead(bool wait) {
+    if (reservePending_) {
+        std::string ignored;
+        if (wait) files_.Flush();
+        if (files_.Pending(counterPath_, ignored)) return;
+        reservePending_ = false;
+        durableEnd_ = requestedEnd_;
+    }
+    // Refill once half a block is used, so the next block is normally on disk before it is needed.
+    if (durableEnd_ - next_ >= blockSize_ / 2 || requestedEnd_ == INT32_MAX) return;
+    requestedEnd_ = static_cast<int32_t>(
+        std::min<int64_t>(static_cast<int64_t>(std::max(next_, durableEnd_)) + blockSize_, INT32_MAX));
+    char text[16];
+    std::snprintf(text, sizeof text, "%d\n", requestedEnd_);
+    files_.Write(counterPath_, text);
+    reservePending_ = true;
+    if (wait) ReserveAhead(true);
+}
+
+int32_t AccountIndex::NextUserId() {
+    ReserveAhead(false);
+    if (next_ >= durableEnd_) {
+        // The burst used a whole block before its successor reached the disk: wait for it.
+        ReserveAhead(true);
+    }
+    if (next_ >= durableEnd_) {
+        DebugPrintLine("AccountIndex: could not reserve user ids in %s", counterPath_.c_str());
+        durableEnd_ = requestedEnd_;  // the write failed and was logged; hand out ids as before
+    }
+    const int32_t id = next_;
+    if (next_ < INT32_MAX) ++next_;
+    ReserveAhead(false);
+    return id;
+}
+
+void AccountIndex::SaveCounter() {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d\n", next_);
+    files_.Write(counterPath_, text);
+}

@@ -1,0 +1,93 @@
+// The in-memory name index and user-id counter: they must answer exactly as the files on
+// disk would, and a user id must never come back after a crash.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "net/atomic_file.h"
+#include "net/name_index.h"
+#include "server/account_index.h"
+#include "server/file_writer.h"
+
+namespace {
+class AccountIndexTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::string(WENLOW_BINARY_DIR) + "/test-account-index/" + std::to_string(getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_ + "/names");
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(folder_);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(previous_);
+        std::filesystem::remove_all(folder_);
+    }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    std::string folder_;
+    std::filesystem::path previous_;
+};
+
+TEST_F(AccountIndexTest, AnswersAsTheIndexFilesDoAndWritesThemInTheSameForm) {
+    ASSERT_TRUE(WriteFileAtomically("names/bi-names.dat", "Bill\nTom\n************************************\nBilbo\n"));
+    FileWriter files;
+    AccountIndex index(files);
+    index.AddName("Ann,Lee");
+    index.AddName("Lou");
+    index.AddName("Bi$hop");
+    files.Flush();
+    EXPECT_EQ(Read("names/an-names.dat"), "Ann-Lee\n************************************\n");
+    EXPECT_EQ(Read("names/bi-names.dat"), "Bill\nTom\nBi$hop\n************************************\n");
+    // Every answer must match the lenient look-up over the files just written.
+    for (const char* name : {"Bill", "BILL", "Bi11", "bi!!", "Bjll", "Bilbo", "Tom", "Ann Lee", "Ann_Lee", "ann-lee",
+                             "Annlee", "LOU", "1ou", "Lou ", "Bishop", "BiShop", "Bi$HOP", "BiSHOP", "x", ""}) {
+        EXPECT_EQ(index.IsNameFree(name), IsNameFree(name)) << name;
+    }
+    EXPECT_FALSE(index.IsNameFree("bi11"));
+    EXPECT_TRUE(index.IsNameFree("Bilbo"));  // after the end line: not a name
+}
+
+TEST_F(AccountIndexTest, UserIdsContinueAfterACleanStopAndNeverRepeatAfterACrash) {
+    ASSERT_TRUE(WriteFileAtomically("UNIQUE_USER_ID.dat", "41\n"));
+    std::set<int32_t> handedOut;
+    {
+        FileWriter files;
+        AccountIndex index(files, "UNIQUE_USER_ID.dat", 10);
+        for (int i = 0; i < 25; ++i) EXPECT_TRUE(handedOut.insert(index.NextUserId()).second);
+        EXPECT_EQ(*handedOut.begin(), 41);
+        EXPECT_EQ(*handedOut.rbegin(), 65);
+        index.SaveCounter();
+    }
+    EXPECT_EQ(Read("UNIQUE_USER_ID.dat"), "66\n");
+    {
+        // A run that ends without saving, as a kill would: whatever reached the disk lies
+        // past every id it handed out.
+        FileWriter files;
+        AccountIndex index(files, "UNIQUE_USER_ID.dat", 10);
+        int32_t last = 0;
+        for (int i = 0; i < 37; ++i) {
+            last = index.NextUserId();
+            EXPECT_TRUE(handedOut.insert(last).second) << last;
+            // The file on disk, whether or not a newer block is on its way, already lies past it.
+            EXPECT_GT(std::stoi(Read("UNIQUE_USER_ID.dat")), last);
+        }
+        EXPECT_EQ(last, 66 + 36);
+        files.Flush();
+        EXPECT_GT(std::stoi(Read("UNIQUE_USER_ID.dat")), last);
+    }
+    FileWriter files;
+    AccountIndex index(files, "UNIQUE_USER_ID.dat", 10);
+    EXPECT_TRUE(handedOut.insert(index.NextUserId()).second);
+}
+}  // namespace
