@@ -85,12 +85,15 @@ bool FieldReader::NextToken(const char*& begin, const char*& end) {
     return !failed_;
 }
 
-bool FieldReader::Int(int32_t& value) {
+// Reads the next token as a whole number of type T; an explicit '+' sign is accepted.
+// Out-of-range values are refused by from_chars, where formatted input would give infinity.
+template <class T>
+bool FieldReader::Number(T& value) {
     const char* begin;
     const char* end;
     if (!NextToken(begin, end)) return false;
     if (*begin == '+' && end - begin > 1 && begin[1] != '-') ++begin;
-    int32_t parsed = 0;
+    T parsed{};
     const auto result = std::from_chars(begin, end, parsed);
     if (result.ec != std::errc() || result.ptr != end) {
         failed_ = true;
@@ -100,18 +103,6 @@ bool FieldReader::Int(int32_t& value) {
     return true;
 }
 
-bool FieldReader::Float(float& value) {
-    const char* begin;
-    const char* end;
-    if (!NextToken(begin, end)) return false;
-    if (*begin == '+' && end - begin > 1 && begin[1] != '-') ++begin;
-    float parsed = 0.0f;
-    const auto result = std::from_chars(begin, end, parsed);
-    // Out-of-range values are refused by from_chars; formatted input would give infinity.
-    if (result.ec != std::errc() || result.ptr != end) {
-        failed_ = true;
-        return false;
-    }
-    value = parsed;
-    return true;
-}
+bool FieldReader::Int(int32_t& value) { return Number(value); }
+
+bool FieldReader::Float(float& value) { return Number(value); }

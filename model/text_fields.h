@@ -39,6 +39,8 @@ public:
 
 private:
     bool NextToken(const char*& begin, const char*& end);
+    template <class T>
+    bool Number(T& value);
 
     const char* cursor_;
     bool failed_ = false;

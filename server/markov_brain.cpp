@@ -197,39 +197,35 @@ void MarkovBrain::CountTrigram(uint32_t word, Direction direction, MarkovTextId 
     }
 }
 
-void MarkovBrain::LearnTokens(const std::vector<std::string>& tokens) {
+// The last three entries learned; every entry from the third on completes a trigram that
+// is counted forward from its first word and backward from its last.
+struct MarkovBrain::TrigramWindow {
     MarkovTextId texts[3] = {};
     uint32_t words[3] = {};
     size_t seen = 0;
-    for (const std::string& token : tokens) {
+
+    void Push(MarkovBrain& brain, std::string_view token) {
         texts[0] = texts[1];
         texts[1] = texts[2];
         words[0] = words[1];
         words[1] = words[2];
-        texts[2] = InternText(token);
-        words[2] = WordFor(texts[2]);
-        if (++seen < 3) continue;
-        CountTrigram(words[2], kBackward, texts[1], texts[0]);
-        CountTrigram(words[0], kForward, texts[1], texts[2]);
+        texts[2] = brain.InternText(token);
+        words[2] = brain.WordFor(texts[2]);
+        if (++seen < 3) return;
+        brain.CountTrigram(words[2], kBackward, texts[1], texts[0]);
+        brain.CountTrigram(words[0], kForward, texts[1], texts[2]);
     }
+};
+
+void MarkovBrain::LearnTokens(const std::vector<std::string>& tokens) {
+    TrigramWindow window;
+    for (const std::string& token : tokens) window.Push(*this, token);
 }
 
 void MarkovBrain::learnText(std::string_view text) {
     // The window of the last three entries runs across line ends.
-    MarkovTextId texts[3] = {};
-    uint32_t words[3] = {};
-    size_t seen = 0;
-    ForEachToken(text, MarkovTokens::SeedFile, 0, [&](std::string_view token) {
-        texts[0] = texts[1];
-        texts[1] = texts[2];
-        words[0] = words[1];
-        words[1] = words[2];
-        texts[2] = InternText(token);
-        words[2] = WordFor(texts[2]);
-        if (++seen < 3) return;
-        CountTrigram(words[2], kBackward, texts[1], texts[0]);
-        CountTrigram(words[0], kForward, texts[1], texts[2]);
-    });
+    TrigramWindow window;
+    ForEachToken(text, MarkovTokens::SeedFile, 0, [&](std::string_view token) { window.Push(*this, token); });
 }
 
 bool MarkovBrain::learnFile(const std::string& path) {

@@ -99,6 +99,7 @@ public:
 
 private:
     enum Direction : uint32_t { kForward = 0, kBackward = 1 };
+    struct TrigramWindow;
 
     int Random();
     MarkovTextId InternText(std::string_view text);
