@@ -128,6 +128,14 @@ void AccountIndex::ReserveAhead(bool wait) {
     if (wait) ReserveAhead(true);
 }
 
+std::string AccountIndex::FindUserFile(const char* accountName) {
+    if (!mixedCaseListed_) {
+        mixedCaseFiles_ = ListMixedCaseUserFiles();
+        mixedCaseListed_ = true;
+    }
+    return ::FindUserFile(accountName, mixedCaseFiles_);
+}
+
 int32_t AccountIndex::NextUserId() {
     ReserveAhead(false);
     if (next_ >= durableEnd_) {

@@ -15,6 +15,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "server/user_file.h"
+
 class FileWriter;
 
 class AccountIndex {
@@ -30,6 +32,10 @@ public:
     bool IsNameFree(const char* name);
     // Adds the cleaned name to its index file (written on the writer thread).
     void AddName(const char* name);
+
+    // The account's user file, or "" for a new account. The folder is listed only once, for
+    // files with capitals in their names, so a burst of new accounts does not list it each time.
+    std::string FindUserFile(const char* accountName);
 
     // The next user id; never one handed out before, in this run or an earlier one.
     int32_t NextUserId();
@@ -54,4 +60,6 @@ private:
     int32_t durableEnd_ = 1;     // the counter file on disk holds at least this
     int32_t requestedEnd_ = 1;   // the value last queued for the counter file
     bool reservePending_ = false;
+    bool mixedCaseListed_ = false;
+    MixedCaseUserFiles mixedCaseFiles_;
 };

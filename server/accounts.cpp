@@ -94,7 +94,7 @@ void FLXServer::OnNamePass(int32_t sender, NetMessage& message) {
     // A save still on its way to the disk is newer than the file.
     std::string pendingText;
     const bool pending = files_.Pending(UserFilePath(player->accountName_), pendingText);
-    const std::string path = pending ? UserFilePath(player->accountName_) : FindUserFile(player->accountName_);
+    const std::string path = pending ? UserFilePath(player->accountName_) : accounts_.FindUserFile(player->accountName_);
     PasswordWorker::Request request;
     request.serial = player->serial_;
     request.connectionId = sender;

@@ -1,6 +1,7 @@
 #include "server/user_file.h"
 
 #include <dirent.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
@@ -128,24 +129,23 @@ std::string UserFilePath(const char* accountName) {
     return std::string(kUsersFolder) + "/" + Folded(accountName) + ".usr";
 }
 
-std::string FindUserFile(const char* accountName) {
-    const std::string path = UserFilePath(accountName);
-    if (FILE* file = std::fopen(path.c_str(), "r")) {
-        std::fclose(file);
-        return path;
-    }
-    const std::string wanted = Folded(accountName) + ".usr";
-    std::string found;
+MixedCaseUserFiles ListMixedCaseUserFiles() {
+    MixedCaseUserFiles files;
     if (DIR* folder = opendir(kUsersFolder)) {
         while (const dirent* entry = readdir(folder)) {
-            if (Folded(entry->d_name) == wanted) {
-                found = std::string(kUsersFolder) + "/" + entry->d_name;
-                break;
-            }
+            const std::string folded = Folded(entry->d_name);
+            if (folded != entry->d_name) files.emplace(folded, std::string(kUsersFolder) + "/" + entry->d_name);
         }
         closedir(folder);
     }
-    return found;
+    return files;
+}
+
+std::string FindUserFile(const char* accountName, const MixedCaseUserFiles& mixedCase) {
+    const std::string path = UserFilePath(accountName);
+    if (access(path.c_str(), F_OK) == 0) return path;
+    const auto found = mixedCase.find(Folded(accountName) + ".usr");
+    return found != mixedCase.end() ? found->second : std::string();
 }
 
 namespace {

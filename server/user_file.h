@@ -4,6 +4,7 @@
 // name line inside keeps the spelling.
 
 #include <string>
+#include <unordered_map>
 
 #include "net/calendar_time.h"
 #include "server/server_player.h"
@@ -15,9 +16,15 @@ bool IsUsableAccountName(const char* name);
 // "users/" + the name folded to lower case + ".usr".
 std::string UserFilePath(const char* accountName);
 
-// The file holding the account: the folded name, or else (a file copied from elsewhere)
-// any file in "users" whose name matches ignoring case. Empty when there is none.
-std::string FindUserFile(const char* accountName);
+// The files in "users" whose names are not in lower case (copied in from elsewhere), by
+// their folded names. The server lists the folder once; every file it writes itself is
+// named in lower case.
+using MixedCaseUserFiles = std::unordered_map<std::string, std::string>;
+MixedCaseUserFiles ListMixedCaseUserFiles();
+
+// The file holding the account: the folded name, or else a file of mixedCase whose name
+// matches ignoring case. Empty when there is none.
+std::string FindUserFile(const char* accountName, const MixedCaseUserFiles& mixedCase);
 
 // Reads a user file of any version into player (account fields, pets, designs, items, ban,
 // objections, lists). False, with a log line, when the file cannot be opened or its first

@@ -91,3 +91,27 @@ TEST_F(AccountIndexTest, UserIdsContinueAfterACleanStopAndNeverRepeatAfterACrash
     EXPECT_TRUE(handedOut.insert(index.NextUserId()).second);
 }
 }  // namespace
+
+TEST(AccountIndexUserFiles, FindsFilesWhateverTheCapitalsOnceTheFolderIsListed) {
+    const std::string folder = std::string(WENLOW_BINARY_DIR) + "/test-account-index/" + std::to_string(getpid()) +
+                               "-user-files";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder + "/users");
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    std::ofstream("users/Copied In.usr") << "x";
+    std::ofstream("users/plain.usr") << "x";
+    {
+        FileWriter files;
+        AccountIndex index(files);
+        EXPECT_EQ(index.FindUserFile("copied in"), "users/Copied In.usr");
+        EXPECT_EQ(index.FindUserFile("COPIED IN"), "users/Copied In.usr");
+        EXPECT_EQ(index.FindUserFile("Plain"), "users/plain.usr");
+        EXPECT_EQ(index.FindUserFile("newcomer"), "");
+        // Files the server writes later are in lower case and found without listing again.
+        std::ofstream("users/newcomer.usr") << "x";
+        EXPECT_EQ(index.FindUserFile("NewComer"), "users/newcomer.usr");
+    }
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(folder);
+}
