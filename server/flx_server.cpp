@@ -133,6 +133,24 @@ void FLXServer::RegisterHandlers() {
     add("listToggle", &FLXServer::OnListToggle);
     add("invMove", &FLXServer::OnInvMove);
     add("convertinstore", &FLXServer::OnConvertInStore);
+    // Trading and minigames.
+    add("requTradeStart", &FLXServer::OnRequTradeStart);
+    add("requTradeStop", &FLXServer::OnRequTradeStop);
+    add("tradeMoney", &FLXServer::OnTradeMoney);
+    add("agreeToTrade", &FLXServer::OnAgreeToTrade);
+    add("miniGameStart", &FLXServer::OnMiniGameStart);
+    add("miniGameStop", &FLXServer::OnMiniGameStop);
+    add("getHighScores", &FLXServer::OnGetHighScores);
+    // Designs and the Rudoze Vizo.
+    add("getStartTemplate", &FLXServer::OnGetStartTemplate);
+    add("getMoreTemplate", &FLXServer::OnGetMoreTemplate);
+    add("getPetPromotion", &FLXServer::OnGetPetPromotion);
+    add("requestPetLib", &FLXServer::OnRequestPetLib);
+    add("requestNewPet", &FLXServer::OnRequestNewPet);
+    add("objectToTemplate", &FLXServer::OnObjectToTemplate);
+    add("deleteTemplate", &FLXServer::OnDeleteTemplate);
+    add("releasePet", &FLXServer::OnReleasePet);
+    add("getTemplate", &FLXServer::OnGetTemplate);
 }
 
 void FLXServer::Tick() {
@@ -198,9 +216,11 @@ void FLXServer::DeliverEvent(ServerEvent& event, ServerPlayer& player) {
     if (!player.IsLoggedIn()) return;
     char text[256];
     if (event.kind_ == ServerEvent::kDesignSale) {
-        if (player.userId_ != static_cast<uint32_t>(event.userId_)) return;
+        if (event.done_ || player.userId_ != static_cast<uint32_t>(event.userId_)) return;
         event.done_ = 1;
-        player.money_ += event.amount_;
+        // Money stops at its largest value rather than wrapping to a negative amount.
+        const int64_t money = static_cast<int64_t>(player.money_) + (event.amount_ > 0 ? event.amount_ : 0);
+        player.money_ = money > INT32_MAX ? INT32_MAX : static_cast<int32_t>(money);
         std::snprintf(text, sizeof text, "** Someone purchased one of your pet designs!  You made $%d!", event.amount_);
         SendSystemText(player.connectionId_, text);
         player.saveTimer_.Clear();
@@ -219,6 +239,7 @@ void FLXServer::DeliverEvent(ServerEvent& event, ServerPlayer& player) {
 
 void FLXServer::UpdatePlayer(ServerPlayer& player, bool inWorld) {
     if (!player.IsLoggedIn()) return;
+    CheckMinigameTime(player);
     if (inWorld && player.visibilityTimer_.Expired()) {
         player.visibilityTimer_.Arm(1);
         UpdateVisibility(player);

@@ -163,6 +163,37 @@ private:
     void OnInvMove(int32_t sender, NetMessage& message);
     void OnConvertInStore(int32_t sender, NetMessage& message);
 
+    // Designs and the Rudoze Vizo.
+    void OnGetStartTemplate(int32_t sender, NetMessage& message);
+    void OnGetMoreTemplate(int32_t sender, NetMessage& message);
+    void OnGetPetPromotion(int32_t sender, NetMessage& message);
+    void OnRequestPetLib(int32_t sender, NetMessage& message);
+    void OnRequestNewPet(int32_t sender, NetMessage& message);
+    void OnObjectToTemplate(int32_t sender, NetMessage& message);
+    void OnDeleteTemplate(int32_t sender, NetMessage& message);
+    void OnReleasePet(int32_t sender, NetMessage& message);
+    void OnGetTemplate(int32_t sender, NetMessage& message);
+    void SendDesign(ServerPlayer& player, int32_t slot);  // "getPetDef"
+    void SendBookIds(ServerPlayer& player);               // "getPetLibIDs"
+    RudozeVizoStore* Book() const { return services_.vizo ? services_.vizo->Book() : nullptr; }
+
+    // Trading and minigames.
+    void OnRequTradeStart(int32_t sender, NetMessage& message);
+    void OnRequTradeStop(int32_t sender, NetMessage& message);
+    void OnTradeMoney(int32_t sender, NetMessage& message);
+    void OnAgreeToTrade(int32_t sender, NetMessage& message);
+    void StartTrade(ServerPlayer& player, ServerPlayer& partner);
+    void ExchangeOffers(ServerPlayer& player, ServerPlayer& partner);
+    void OnMiniGameStart(int32_t sender, NetMessage& message);
+    void OnMiniGameStop(int32_t sender, NetMessage& message);
+    void OnGetHighScores(int32_t sender, NetMessage& message);
+    // Ends the player's game, if any, without a result (leaving the world, a late stop).
+    void EndMinigame(ServerPlayer& player);
+    // Ends a game whose 900 s window has run out; called from the player update.
+    void CheckMinigameTime(ServerPlayer& player);
+    void RecordMinigame(ServerPlayer& player, int32_t location, int32_t result);
+    void GiveMinigameReward(ServerPlayer& player, int32_t location, int32_t result);
+
     NetEndpoint& endpoint_;
     PlayerList world_;
     PlayerList farm_;

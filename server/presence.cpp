@@ -62,6 +62,8 @@ void FLXServer::OnFarmWorldMove(int32_t sender, NetMessage& message) {
 
 void FLXServer::MoveToFarm(ServerPlayer& player) {
     if (player.tradePartnerId_ != 0) StopTrade(player);
+    // A game is played in the world only: leaving it (or being sent home) ends the game.
+    EndMinigame(player);
     SendTo(player.connectionId_, MakeMessage(kMsgLeaveWorld, 8));
     std::unique_ptr<ServerPlayer> moving = world_.Remove(&player);
     if (!moving) return;

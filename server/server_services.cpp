@@ -1,5 +1,7 @@
 #include "server/server_services.h"
 
+#include "server/rudoze_vizo_store.h"
+
 RudozeVizo::RudozeVizo() { saveTimer_.Arm(1000); }
 
 void RudozeVizo::PeriodicWork() {
@@ -8,4 +10,4 @@ void RudozeVizo::PeriodicWork() {
     saveTimer_.Arm(1000);
 }
 
-std::unique_ptr<RudozeVizo> CreateRudozeVizo() { return std::make_unique<RudozeVizo>(); }
+std::unique_ptr<RudozeVizo> CreateRudozeVizo() { return std::make_unique<StoredRudozeVizo>(); }

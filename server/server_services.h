@@ -9,6 +9,8 @@
 #include "net/deadline_timer.h"
 #include "net/text.h"
 
+class RudozeVizoStore;
+
 // The Rudoze Vizo: the shared catalogue of designs ("petTemplateLibrary.dat").
 class RudozeVizo {
 public:
@@ -20,6 +22,8 @@ public:
     virtual void Save() {}
     // A change that must be saved soon.
     void MarkForSaving() { saveTimer_.Clear(); }
+    // The entries; null when this catalogue keeps none (the design handlers then do nothing).
+    virtual RudozeVizoStore* Book() { return nullptr; }
 
 protected:
     DeadlineTimer saveTimer_;
@@ -41,6 +45,6 @@ public:
     virtual bool Save(const char* path) = 0;
 };
 
-// The catalogue as this build makes it (the economy fills it in); the server makes the
-// Gazette and the brain itself.
+// The catalogue kept in "petTemplateLibrary.dat" of the working directory; the server makes
+// the Gazette and the brain itself.
 std::unique_ptr<RudozeVizo> CreateRudozeVizo();

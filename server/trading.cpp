@@ -1,6 +1,15 @@
-// The parts of trading that moves, inventory changes and disconnects rely on: resetting
-// the agreement after an offer changes, and stopping a trade.
+// Trading between two world players: starting and stopping a trade, the offered money, the
+// agreements and the exchange of the two offers (slots 25-29 and the money).
+//
+// A trade only ever moves potions and money between the two players: every path that ends a
+// trade puts the offers back on their owners' boards, and the exchange swaps the offers whole
+// after checking both sides' room and money.
 
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+#include "net/debug_output.h"
 #include "net/message_names.h"
 #include "server/flx_server.h"
 
@@ -9,6 +18,27 @@ NetMessage TradeState(int32_t whose, int32_t agreement) {
     NetMessage message(16);
     message.WriteInt(static_cast<int32_t>(kMsgTradeState)).WriteInt(whose).WriteInt(agreement);
     return message;
+}
+
+NetMessage TradeFail(int32_t reason) {
+    NetMessage message(8);
+    message.WriteInt(static_cast<int32_t>(kMsgTradeFail)).WriteInt(reason);
+    return message;
+}
+
+int OccupiedSlots(const ServerPlayer& player, int first, int count) {
+    int occupied = 0;
+    for (int slot = first; slot < first + count; ++slot) occupied += player.items_[slot].IsOccupied() ? 1 : 0;
+    return occupied;
+}
+
+// The money a player has after giving `given` and receiving `received`, both already checked
+// to lie in 0 .. the giver's money. False when it would not fit an int32.
+bool NettedMoney(int32_t money, int32_t given, int32_t received, int32_t& result) {
+    const int64_t netted = static_cast<int64_t>(money) - given + received;
+    if (netted < 0 || netted > std::numeric_limits<int32_t>::max()) return false;
+    result = static_cast<int32_t>(netted);
+    return true;
 }
 }  // namespace
 
@@ -48,4 +78,125 @@ void FLXServer::StopTrade(ServerPlayer& player) {
     SendTo(player.connectionId_, stop);
     SendInventory(player, -1);
     SaveUser(player);
+}
+
+void FLXServer::OnRequTradeStart(int32_t sender, NetMessage& message) {
+    int32_t targetId = 0;
+    message.ReadInt(targetId);
+    if (message.Failed()) {
+        DebugPrintLine("Client Error: short requTradeStart from %d", sender);
+        return;
+    }
+    ServerPlayer* player = world_.Find(sender);
+    ServerPlayer* target = world_.Find(targetId);
+    if (!player || !target || !player->IsLoggedIn() || !target->IsLoggedIn()) return;
+    if (target == player) {
+        DebugPrintLine("Client Error: %d asked to trade with itself", sender);
+        return;
+    }
+    if (target->tradePartnerId_ == sender) {
+        SendTo(sender, TradeFail(1));
+        return;
+    }
+    if (target->tradePartnerId_ != 0) {
+        // A partner that has left the world no longer holds the target.
+        if (world_.Find(target->tradePartnerId_)) {
+            SendTo(sender, TradeFail(0));
+            return;
+        }
+        StopTrade(*target);
+    }
+    // One trade at a time: an asker who is still trading with someone else ends that trade
+    // first, so both partners of every trade name each other.
+    if (player->tradePartnerId_ != 0) StopTrade(*player);
+    StartTrade(*player, *target);
+}
+
+void FLXServer::StartTrade(ServerPlayer& player, ServerPlayer& partner) {
+    player.tradePartnerId_ = partner.connectionId_;
+    partner.tradePartnerId_ = player.connectionId_;
+    for (ServerPlayer* side : {&player, &partner}) {
+        const ServerPlayer& other = side == &player ? partner : player;
+        NetMessage start(64);
+        start.WriteInt(static_cast<int32_t>(kMsgTradeStart)).WriteString(other.ShownName());
+        SendTo(side->connectionId_, start);
+    }
+    SendInventory(player, -1);
+    SendInventory(partner, -1);
+    player.tradeMoney_ = 0;
+    partner.tradeMoney_ = 0;
+    ResetTradeAgreement(player);
+}
+
+void FLXServer::OnRequTradeStop(int32_t sender, NetMessage&) {
+    ServerPlayer* player = world_.Find(sender);
+    if (!player || !player->IsLoggedIn()) return;
+    StopTrade(*player);
+}
+
+void FLXServer::OnTradeMoney(int32_t sender, NetMessage& message) {
+    int32_t money = 0;
+    message.ReadInt(money);
+    if (message.Failed()) {
+        DebugPrintLine("Client Error: short tradeMoney from %d", sender);
+        return;
+    }
+    ServerPlayer* player = world_.Find(sender);
+    if (!player || !player->IsLoggedIn()) return;
+    // Any number is kept; the exchange checks it against the money the player has then.
+    player->tradeMoney_ = money;
+    ResetTradeAgreement(*player);
+    ServerPlayer* partner = player->tradePartnerId_ != 0 ? world_.Find(player->tradePartnerId_) : nullptr;
+    if (!partner) return;
+    NetMessage value(8);
+    value.WriteInt(static_cast<int32_t>(kMsgTradeMoneyVal)).WriteInt(money);
+    SendTo(partner->connectionId_, value);
+}
+
+void FLXServer::OnAgreeToTrade(int32_t sender, NetMessage&) {
+    ServerPlayer* player = world_.Find(sender);
+    if (!player || !player->IsLoggedIn()) return;
+    ServerPlayer* partner = player->tradePartnerId_ != 0 ? world_.Find(player->tradePartnerId_) : nullptr;
+    if (!partner) {
+        StopTrade(*player);
+        return;
+    }
+    player->tradeAgreement_ = 1;
+    if (partner->tradeAgreement_ == 0) {
+        SendTo(player->connectionId_, TradeState(0, 1));
+        SendTo(partner->connectionId_, TradeState(1, 1));
+        return;
+    }
+    ExchangeOffers(*player, *partner);
+}
+
+void FLXServer::ExchangeOffers(ServerPlayer& player, ServerPlayer& partner) {
+    const auto fail = [&](int32_t playerReason, int32_t partnerReason) {
+        SendTo(player.connectionId_, TradeFail(playerReason));
+        SendTo(partner.connectionId_, TradeFail(partnerReason));
+        StopTrade(player);
+    };
+    const int playerOffer = OccupiedSlots(player, kOwnOfferFirstSlot, kOfferSlotCount);
+    const int partnerOffer = OccupiedSlots(partner, kOwnOfferFirstSlot, kOfferSlotCount);
+    const int playerRoom = kOwnOfferFirstSlot - OccupiedSlots(player, 0, kOwnOfferFirstSlot);
+    const int partnerRoom = kOwnOfferFirstSlot - OccupiedSlots(partner, 0, kOwnOfferFirstSlot);
+    if (playerRoom < partnerOffer) return fail(2, 3);
+    if (partnerRoom < playerOffer) return fail(3, 2);
+    if (player.tradeMoney_ < 0 || player.tradeMoney_ > player.money_) return fail(4, 5);
+    if (partner.tradeMoney_ < 0 || partner.tradeMoney_ > partner.money_) return fail(5, 4);
+    int32_t playerMoney = 0, partnerMoney = 0;
+    // A sum the receiver could not hold would wrap its money around: the amount offered to
+    // it is refused as invalid instead.
+    if (!NettedMoney(player.money_, player.tradeMoney_, partner.tradeMoney_, playerMoney)) return fail(5, 4);
+    if (!NettedMoney(partner.money_, partner.tradeMoney_, player.tradeMoney_, partnerMoney)) return fail(4, 5);
+
+    for (int slot = kOwnOfferFirstSlot; slot < kOwnOfferFirstSlot + kOfferSlotCount; ++slot) {
+        std::swap(player.items_[slot], partner.items_[slot]);
+    }
+    player.money_ = playerMoney;
+    partner.money_ = partnerMoney;
+    SendMoney(player);
+    SendMoney(partner);
+    // Stopping moves the received potions out of the offer slots and writes both user files.
+    StopTrade(player);
 }

@@ -1,0 +1,203 @@
+// Minigames: the server brackets a game the client plays at a flag of the world map. A start
+// opens a 15-minute window at the flag; the stop ages the walking pet, pays the reward by
+// the stars won and records the game for the operator. A window that runs out ends the game
+// on the server, and so does leaving the world.
+
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+
+#include "model/minigame_flag.h"
+#include "model/random_potion.h"
+#include "net/c_random.h"
+#include "net/debug_output.h"
+#include "net/geometry.h"
+#include "net/message_names.h"
+#include "server/flx_server.h"
+
+namespace {
+constexpr float kMinigameReach = 500.0f;  // a start or stop must come from near the player
+constexpr int32_t kMinigameSeconds = 900;
+
+enum MinigameResult : int32_t { kResultFail = 1, kResultOneStar = 2, kResultTwoStars = 3, kResultThreeStars = 4 };
+
+NetMessage MakeMessage(MessageId id, int32_t capacity) {
+    NetMessage message(capacity);
+    message.WriteInt(static_cast<int32_t>(id));
+    return message;
+}
+
+// Flags that start a game: neither the store nor a kind without a game.
+bool IsPlayableFlag(const MinigameFlag& flag) { return !flag.IsStore() && flag.kindName_[0] != '\0'; }
+
+// A prize comes always for three stars, with one chance in three for two stars and one in
+// ten for one star, and never for a fail.
+bool WinsPrize(int32_t result) {
+    switch (result) {
+        case kResultThreeStars:
+            return true;
+        case kResultTwoStars:
+            return SharedRandom() % 3 == 0;
+        case kResultOneStar:
+            return SharedRandom() % 10 == 0;
+        default:
+            return false;
+    }
+}
+
+const char* ResultSuffix(int32_t result) {
+    static const char* const kSuffixes[] = {"FAIL", "1 STAR", "2 STARS", "3 STARS"};
+    return kSuffixes[result - kResultFail];
+}
+}  // namespace
+
+void FLXServer::OnMiniGameStart(int32_t sender, NetMessage& message) {
+    ServerPlayer* player = world_.Find(sender);
+    if (!player) {
+        SendDisconnectOrder(sender, 1);
+        return;
+    }
+    int32_t xBits = 0, yBits = 0;
+    message.ReadInt(xBits).ReadInt(yBits);
+    if (message.Failed()) {
+        DebugPrintLine("Client Error: short miniGameStart from %d", sender);
+        return;
+    }
+    const float x = NetMessage::BitsToFloat(xBits);
+    const float y = NetMessage::BitsToFloat(yBits);
+    if (!WithinRadius(kMinigameReach, player->x_, player->y_, x, y) || player->minigameLocation_ >= 0) return;
+    const FarmPet& pet = player->pets_[ClampInt(player->walkingPet_, 0, kFarmPetSlotCount - 1)];
+    if (!pet.IsOccupied()) {
+        DebugPrintLine("Client Error: miniGameStart from %d without a walking pet", sender);
+        return;
+    }
+    if (pet.IsTooOld()) {
+        SendTo(sender, MakeMessage(kMsgPetTooOld, 8));
+        return;
+    }
+    SharedFlagTable().ForEachFlagAt(x, y, [player](int index, const MinigameFlag& flag) {
+        if (!IsPlayableFlag(flag)) return;
+        player->minigameLocation_ = index;
+        player->minigameTimer_.Arm(kMinigameSeconds);
+    });
+}
+
+void FLXServer::OnMiniGameStop(int32_t sender, NetMessage& message) {
+    ServerPlayer* player = world_.Find(sender);
+    if (!player) {
+        SendDisconnectOrder(sender, 1);
+        return;
+    }
+    int32_t result = 0, xBits = 0, yBits = 0;
+    message.ReadInt(result).ReadInt(xBits).ReadInt(yBits);
+    if (message.Failed()) {
+        DebugPrintLine("Client Error: short miniGameStop from %d", sender);
+        return;
+    }
+    const float x = NetMessage::BitsToFloat(xBits);
+    const float y = NetMessage::BitsToFloat(yBits);
+    const int32_t location = player->minigameLocation_;
+    if (!WithinRadius(kMinigameReach, player->x_, player->y_, x, y) || location < 0) {
+        // The late stop of a game whose window has already run out was counted then.
+        const bool timedOut = location < 0 && player->minigameTimer_.Deadline() != 0;
+        if (!timedOut) totals_.Add("bad minigame location", 1);
+        EndMinigame(*player);
+        return;
+    }
+    if (player->minigameTimer_.Expired()) {
+        totals_.Add("minigame was played too long", 1);
+        EndMinigame(*player);
+        return;
+    }
+    if (result < kResultFail || result > kResultThreeStars) {
+        DebugPrintLine("Client Error: miniGameStop from %d with result %d", sender, result);
+        EndMinigame(*player);
+        return;
+    }
+    RecordMinigame(*player, location, result);
+}
+
+void FLXServer::OnGetHighScores(int32_t sender, NetMessage& message) {
+    // No high-score table is kept: the request is read and answered with nothing.
+    int32_t first = 0, second = 0;
+    message.ReadInt(first).ReadInt(second);
+    if (message.Failed()) DebugPrintLine("Client Error: short getHighScores from %d", sender);
+}
+
+void FLXServer::EndMinigame(ServerPlayer& player) {
+    player.minigameLocation_ = -1;
+    player.minigameTimer_.Clear();
+}
+
+void FLXServer::CheckMinigameTime(ServerPlayer& player) {
+    if (player.minigameLocation_ < 0 || !player.minigameTimer_.Expired()) return;
+    // The client gave up on the game without a stop (or could not start it at all): the game
+    // ends here, so the player is seen again and may start another. The timer keeps its
+    // deadline, which tells a stop arriving later that this game was already counted.
+    totals_.Add("minigame was played too long", 1);
+    player.minigameLocation_ = -1;
+}
+
+void FLXServer::RecordMinigame(ServerPlayer& player, int32_t location, int32_t result) {
+    const MinigameFlag& flag = SharedFlagTable()[location];
+    const double online = world_.Count() + farm_.Count();
+    StatisticsLogSeries& series = statistics_.Find(flag.kindName_, 12, 5, 60, 240);
+    series.Set(flag.level_ - 1, 1.0);
+    series.Set(10, online);
+    series.Set(11, static_cast<double>(world_.Count()));
+    series.Commit();
+    totals_.Add(flag.title_, 1);
+    char name[96];
+    std::snprintf(name, sizeof name, "%s %s", flag.title_, ResultSuffix(result));
+    totals_.Add(name, 1);
+
+    const int32_t slot = ClampInt(player.walkingPet_, 0, kFarmPetSlotCount - 1);
+    FarmPet& pet = player.pets_[slot];
+    pet.age_ += 1.0f;
+    NetMessage aged = MakeMessage(kMsgGetFarmPet, 2200);
+    WriteFarmPetMessage(aged, slot, pet);
+    SendTo(player.connectionId_, aged);
+
+    GiveMinigameReward(player, location, result);
+    player.saveTimer_.Clear();
+
+    StatisticsLogSeries& results = statistics_.Find("minigameResult", 5, 5, 60, 240);
+    results.Set(0, 1.0);
+    results.Set(result, 1.0);
+    results.Commit();
+}
+
+void FLXServer::GiveMinigameReward(ServerPlayer& player, int32_t location, int32_t result) {
+    EndMinigame(player);
+    if (location < 0 || location >= kFlagTableSize) return;
+    SeedSharedRandom(MillisecondClock());
+    if (WinsPrize(result)) {
+        int32_t free = -1;
+        for (int slot = 0; slot < kOwnOfferFirstSlot && free < 0; ++slot) {
+            if (!player.items_[slot].IsOccupied()) free = slot;
+        }
+        // With slots 0-24 full the potion is not given.
+        if (free >= 0) {
+            player.items_[free] = RandomPotion(location, [] { return SharedRandom(); });
+            SendInventory(player, free);
+            NetMessage alert = MakeMessage(kMsgInventoryAlert, 8);
+            alert.WriteInt(free);
+            SendTo(player.connectionId_, alert);
+            player.groundPrize_ = true;
+            player.prizeX_ = player.x_;
+            player.prizeY_ = player.y_;
+            totals_.Add("items won by players", 1);
+        }
+    }
+    const bool paid = result == kResultThreeStars || (result == kResultTwoStars && SharedRandom() % 3 == 0) ||
+                      (result == kResultOneStar && SharedRandom() % 10 == 0);
+    if (paid) {
+        const int32_t amount = SharedFlagTable()[location].level_ + 1;
+        // Money stops at the largest amount an int32 holds rather than wrapping around.
+        const int64_t room = std::numeric_limits<int32_t>::max() - static_cast<int64_t>(player.money_);
+        const int32_t added = amount < room ? amount : static_cast<int32_t>(room);
+        player.money_ += added;
+        totals_.Add("money won by players", added);
+        SendMoney(player);
+    }
+}

@@ -1,0 +1,182 @@
+// The Rudoze Vizo's pages, buying a design as a new pet (with the ground potions mixed into
+// it), objections, administrators' deletions and releasing a farm pet.
+
+#include <limits>
+
+#include "model/design_messages.h"
+#include "net/debug_output.h"
+#include "net/message_names.h"
+#include "server/flx_server.h"
+#include "server/potion_mixing.h"
+#include "server/rudoze_vizo_store.h"
+
+namespace {
+constexpr int64_t kObjectionLimitMinutes = 24 * 60;
+constexpr int32_t kObjectionsPerDay = 3;
+
+NetMessage MakeMessage(MessageId id, int32_t capacity) {
+    NetMessage message(capacity);
+    message.WriteInt(static_cast<int32_t>(id));
+    return message;
+}
+
+bool ReadOneInt(NetMessage& message, int32_t& value, const char* name, int32_t sender) {
+    message.ReadInt(value);
+    if (!message.Failed()) return true;
+    DebugPrintLine("Client Error: short %s from %d", name, sender);
+    return false;
+}
+}  // namespace
+
+void FLXServer::OnRequestPetLib(int32_t sender, NetMessage& message) {
+    ServerPlayer* player = farm_.Find(sender);
+    if (!player) {
+        SendDisconnectOrder(sender, 1);
+        return;
+    }
+    int32_t first = 0;
+    if (!ReadOneInt(message, first, "requestPetLib", sender)) return;
+    SendTo(sender, MakeMessage(kMsgClearLibScreen, 8));
+    const RudozeVizoStore* book = Book();
+    if (!book) return;
+    const int64_t last = static_cast<int64_t>(first) + kVizoPageSize - 1;
+    int64_t position = 0;
+    for (const auto& [id, entry] : book->Entries()) {
+        if (position > last) break;
+        if (position >= first) {
+            PetDesign shown = entry.design_;
+            shown.price_ = VizoPrice(entry, static_cast<int32_t>(player->userId_));
+            NetMessage page = MakeMessage(kMsgGetLibPetDef, 2100);
+            page.WriteInt(static_cast<int32_t>(position - first));
+            WriteDesignRaw(page, shown);
+            page.WriteInt(entry.objectionFlag_).WriteInt(id);
+            SendTo(sender, page);
+        }
+        ++position;
+    }
+}
+
+void FLXServer::OnRequestNewPet(int32_t sender, NetMessage& message) {
+    ServerPlayer* player = farm_.Find(sender);
+    if (!player) {
+        SendDisconnectOrder(sender, 1);
+        return;
+    }
+    int32_t id = 0;
+    if (!ReadOneInt(message, id, "requestNewPet", sender)) return;
+    RudozeVizoStore* book = Book();
+    if (!player->IsLoggedIn() || !book) return;
+    const VizoEntry* entry = book->Find(id);
+    if (!entry) return;
+
+    const int32_t price = VizoPrice(*entry, static_cast<int32_t>(player->userId_));
+    if (player->money_ < price) {
+        NetMessage refusal = MakeMessage(kMsgCantBuy, 8);
+        refusal.WriteInt(price);
+        SendTo(sender, refusal);
+        return;
+    }
+    int farmSlot = -1;
+    for (int slot = 0; slot < kFarmPetSlotCount && farmSlot < 0; ++slot) {
+        if (!player->pets_[slot].IsOccupied()) farmSlot = slot;
+    }
+    if (farmSlot < 0) return;
+
+    player->money_ -= price;
+    SendMoney(*player);
+    totals_.Add("money spent on designs", price);
+    const int32_t designer = entry->design_.owner_;
+    if (price > 0 && designer > 0) {
+        const int32_t share = price / 2;
+        QueueEvent(designer, ServerEvent::kDesignSale, share, 0, entry->design_.name_);
+        totals_.Add("money earned by design sales", share);
+    }
+
+    FarmPet& pet = player->pets_[farmSlot];
+    StartNewPet(pet, entry->design_, CurrentStoredTime());
+    const PotionMix mix = MixPotions(&player->items_[kGroundFirstSlot], kGroundSlotCount);
+    pet.red_ = mix.red_;
+    pet.green_ = mix.green_;
+    pet.blue_ = mix.blue_;
+    pet.pattern_ = mix.pattern_;
+    pet.quality1_ = mix.quality1_;
+    pet.quality2_ = mix.quality2_;
+    pet.quality3_ = mix.quality3_;
+    pet.fourthValue_ = 0.0f;
+
+    // The potions are used up; clearing the ground also writes the user file.
+    player->groundPrize_ = true;
+    ClearGround(*player, GroundReason::UsedForPet);
+
+    book->RecordSale(id, CurrentStoredTime());
+
+    NetMessage born = MakeMessage(kMsgGetFarmPet, 2200);
+    WriteFarmPetMessage(born, farmSlot, pet);
+    SendTo(sender, born);
+}
+
+void FLXServer::OnObjectToTemplate(int32_t sender, NetMessage& message) {
+    ServerPlayer* player = FindAnywhere(sender);
+    if (!player) {
+        SendDisconnectOrder(sender, 1);
+        return;
+    }
+    int32_t id = 0;
+    if (!ReadOneInt(message, id, "objectToTemplate", sender)) return;
+    RudozeVizoStore* book = Book();
+    if (!player->IsLoggedIn() || !book) return;
+    VizoEntry* entry = book->Find(id);
+    if (!entry) return;
+    const bool admin = player->level_ == 1;
+    if (entry->objectionFlag_ != 0) {
+        if (admin) {
+            entry->objectionFlag_ = 0;
+            book->MarkChanged();
+        }
+        return;
+    }
+    if (!admin && player->objections_ >= kObjectionsPerDay) {
+        const CalendarTime now = CurrentCalendarTime();
+        if (MinutesBetween(player->objectionDay_, now) < kObjectionLimitMinutes) {
+            SendTo(sender, MakeMessage(kMsgCantObjectMore, 8));
+            return;
+        }
+        player->objections_ = 0;
+    }
+    if (player->objections_ < std::numeric_limits<int32_t>::max()) ++player->objections_;
+    if (player->objections_ >= kObjectionsPerDay) player->objectionDay_ = CurrentCalendarTime();
+    entry->objectionFlag_ = 1;
+    book->MarkChanged();
+    // Written at once: a save left to the next player update would be lost if the connection
+    // closed first, and with it the count that limits objections.
+    SaveUser(*player);
+}
+
+void FLXServer::OnDeleteTemplate(int32_t sender, NetMessage& message) {
+    ServerPlayer* player = FindAnywhere(sender);
+    if (!player) {
+        SendDisconnectOrder(sender, 1);
+        return;
+    }
+    if (!player->IsLoggedIn() || player->level_ != 1) return;
+    int32_t id = 0;
+    if (!ReadOneInt(message, id, "deleteTemplate", sender)) return;
+    RudozeVizoStore* book = Book();
+    // A deletion is saved soon, so a removed design does not come back after a crash.
+    if (book && book->Remove(id)) services_.vizo->MarkForSaving();
+}
+
+void FLXServer::OnReleasePet(int32_t sender, NetMessage& message) {
+    ServerPlayer* player = farm_.Find(sender);
+    if (!player || !player->IsLoggedIn()) return;
+    int32_t slot = -1;
+    if (!ReadOneInt(message, slot, "releasePet", sender)) return;
+    if (slot < 0 || slot >= kFarmPetSlotCount || !player->pets_[slot].IsOccupied()) return;
+    ClearFarmPet(player->pets_[slot]);
+    NetMessage released = MakeMessage(kMsgReleaseFarmPet, 8);
+    released.WriteInt(slot);
+    SendTo(sender, released);
+    SaveUser(*player);
+}
+
+void FLXServer::OnGetTemplate(int32_t, NetMessage&) {}
