@@ -160,6 +160,7 @@ void IOCPSocket::Flush() {
             }
             bytes = writing_.data() + writeOffset_;
             left = writing_.size() - writeOffset_;
+            writeInProgress_ = true;
         }
         std::error_code error;
         size_t written = 0;
@@ -168,6 +169,11 @@ void IOCPSocket::Flush() {
             if (closed_) return;  // Close may have released the batch
             written = socket_.write_some(asio::buffer(bytes, left), error);
             if (error == asio::error::would_block || error == asio::error::try_again) {
+                {
+                    // Cleared before the wait starts, so a flush it wakes never meets a stale flag.
+                    std::lock_guard<std::mutex> sendLock(sendMutex_);
+                    writeInProgress_ = false;
+                }
                 // The rest goes out, in order, when the socket can take more.
                 socket_.async_wait(asio::socket_base::wait_write,
                                    [self = shared_from_this()](const std::error_code& waitError) {
@@ -176,14 +182,17 @@ void IOCPSocket::Flush() {
                 return;
             }
         }
+        {
+            std::lock_guard<std::mutex> lock(sendMutex_);
+            writeInProgress_ = false;
+            if (closed_) return;
+            writeOffset_ += written;  // 0 after an error
+        }
         if (error) {
             handler_.OnWrite(*this, error);
             DebugPrintLine("HandleErroredIoCompletions(): IOCP_SEND Failed");
             return;
         }
-        std::lock_guard<std::mutex> lock(sendMutex_);
-        if (closed_) return;
-        writeOffset_ += written;
     }
     FinishSending();
 }
@@ -221,6 +230,7 @@ bool IOCPSocket::Close() {
     std::vector<uint8_t>().swap(queued_);
     std::vector<uint8_t>().swap(writing_);
     writeOffset_ = 0;
+    writeInProgress_ = false;
     return true;
 }
 

@@ -72,7 +72,9 @@ public:
     bool Close();
     bool IsClosed() const;
 
-    // Bytes handed to QueueSend and not yet taken by the socket.
+    // Bytes handed to QueueSend and not yet taken by the socket. A batch that a worker is
+    // handing to the socket at this moment is not counted: the socket may already have
+    // taken most of it, and the peer read it, before the write call returns.
     size_t QueuedBytes() const;
 
 private:
@@ -82,7 +84,9 @@ private:
     bool Consume(const uint8_t* bytes, size_t count);
     void Flush();
     void FinishSending();
-    size_t QueuedBytesLocked() const { return queued_.size() + (writing_.size() - writeOffset_); }
+    size_t QueuedBytesLocked() const {
+        return queued_.size() + (writeInProgress_ ? 0 : writing_.size() - writeOffset_);
+    }
 
     const int32_t id_;
     SocketEventHandler& handler_;
@@ -101,6 +105,7 @@ private:
     // outside it only by the worker that owns the writing.
     std::vector<uint8_t> writing_;
     size_t writeOffset_ = 0;  // bytes of writing_ already taken by the socket
+    bool writeInProgress_ = false;  // a write call with the rest of writing_ is under way
 
     std::vector<uint8_t> unparsed_;  // only the read chain touches it (one step at a time)
 };

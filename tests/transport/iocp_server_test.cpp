@@ -238,13 +238,19 @@ TEST_F(IOCPServerTest, StalledReaderIsClosedAtTheQueueCap) {
     });
     const RecipientList both = {idStalled, idReader};
     int32_t sent = 0;
+    bool readerKeptUp = true;
     while (sent < 5000 && server_->ConnectionCount() == 2) {  // at most 20 MB
         const auto payload = MakePayload(kTestMessage, sent, 4000);
         server_->Send(static_cast<int32_t>(payload.size()), payload.data(), 0, &both);
         ++sent;
-        // Pace the sends so that the reader's own queue stays well below the cap.
-        if (sent % 16 == 0) WaitFor([&] { return readerGot >= sent - 32; }, 5000ms);
+        // Pace the sends so that the reader never has more than 48 packets (193 KB) unread,
+        // well below the cap, however slowly a loaded machine runs its thread.
+        if (sent % 16 == 0 && !WaitFor([&] { return readerGot >= sent - 32; }, 60000ms)) {
+            readerKeptUp = false;
+            break;
+        }
     }
+    EXPECT_TRUE(readerKeptUp) << "the reader stopped getting packets after " << readerGot.load();
     const auto end = MakePayload(kTestMessage, kEnd);
     server_->Send(static_cast<int32_t>(end.size()), end.data(), 0, &both);
     readerThread.join();
