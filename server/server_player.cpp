@@ -61,7 +61,18 @@ void ServerPlayer::SetAccountName(const char* name) {
 }
 
 void ServerPlayer::SetDisplayName(const char* name) {
-    CopyBounded(name, kDisplayNameSize, displayName_, kDisplayNameSize);
+    // The name is a line of the user file: a line break in it, or an empty line (which the
+    // reader skips), would shift every later field when the file is read again. Control
+    // characters are dropped, and a name left empty or blank becomes "NONE" (no display name).
+    size_t length = 0;
+    bool blank = true;
+    for (const char* p = name ? name : ""; *p && length + 1 < sizeof displayName_; ++p) {
+        if (static_cast<unsigned char>(*p) < ' ') continue;
+        blank = blank && *p == ' ';
+        displayName_[length++] = *p;
+    }
+    displayName_[length] = '\0';
+    if (blank) CopyBounded("NONE", kDisplayNameSize, displayName_, kDisplayNameSize);
 }
 
 void ServerPlayer::SetLastWhisperer(const char* name) {

@@ -118,11 +118,13 @@ void ReadBody(FILE* file, ServerPlayer& player, float version) {
 
 bool IsUsableAccountName(const char* name) {
     if (!name || !name[0] || name[0] == '.') return false;
+    bool blank = true;  // a name line of spaces only would be skipped when the file is read
     for (const char* p = name; *p; ++p) {
         const unsigned char c = static_cast<unsigned char>(*p);
         if (c < ' ' || c == '\\' || c == '/' || c == ':') return false;
+        blank = blank && c == ' ';
     }
-    return true;
+    return !blank;
 }
 
 std::string UserFilePath(const char* accountName) {

@@ -10,7 +10,7 @@
 #include "server/server_player.h"
 
 // Whether a typed account name may become part of a file name: not empty, no '\', '/' or
-// ':', no character below a space, and not beginning with '.'.
+// ':', no character below a space, not beginning with '.', and not spaces only.
 bool IsUsableAccountName(const char* name);
 
 // "users/" + the name folded to lower case + ".usr".

@@ -1,0 +1,184 @@
+// SIGKILL in the middle of save bursts: many players change their items while new accounts
+// are created, and the server is killed at a random moment. After a restart every user
+// file and the name index still load, no account saved before the crash is lost, no user
+// id is handed out twice, and the server serves a new login.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <set>
+#include <thread>
+
+#include "net/calendar_time.h"
+#include "net/message_names.h"
+#include "net/name_index.h"
+#include "server/server_player.h"
+#include "server/user_file.h"
+#include "tests/faults/fault_sockets.h"
+#include "tests/server/server_harness.h"
+#include "tests/server/user_files.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+// Timers run 40 times faster: the periodic save comes every 3 s, the idle kick after 4.5 s.
+constexpr int kClockSpeed = 40;
+constexpr int kSavers = 30;
+
+struct Account {
+    int32_t userId = 0;
+    Clock::time_point confirmed;  // when "startPlaying" arrived
+};
+
+// Reads a user file as the server does; false when it does not load.
+bool LoadUser(const std::filesystem::path& path, ServerPlayer& player) {
+    return ReadUserFile(path.string(), player, CurrentCalendarTime());
+}
+
+TEST(CrashDuringSaves, EveryFileLoadsAfterAKillAndNothingSavedIsLost) {
+    const unsigned seed = static_cast<unsigned>(Clock::now().time_since_epoch().count());
+    std::mt19937 random(seed);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    ServerProcess server({{"startingPet.dat", DesignBlock("Starter", -1)}},
+                         {{"WENLOW_TEST_CLOCK_SPEED", std::to_string(kClockSpeed)}});
+    ASSERT_TRUE(server.Start()) << server.Log();
+    const std::filesystem::path folder = server.Folder();
+
+    // Every saver moves its first potion from slot 0 to slot 1 and waits for the periodic save.
+    std::map<std::string, Account> accounts;
+    std::vector<std::unique_ptr<TestClient>> savers;
+    for (int i = 0; i < kSavers; ++i) {
+        const std::string name = "Saver" + std::to_string(i);
+        savers.push_back(std::make_unique<TestClient>(server.Port()));
+        const Received reply = savers.back()->Login(name, "pw");
+        ASSERT_EQ(reply.id, kMsgStartPlaying) << server.Log();
+        accounts[name] = {reply.Int(0), Clock::now()};
+        savers.back()->Send(MakeInts(kMsgInvMove, {0, 1}));
+    }
+    const auto savedMove = [&](const std::string& name) {
+        ServerPlayer player(0, CurrentCalendarTime());
+        player.SetAccountName(name.c_str());
+        return LoadUser(folder / UserFilePath(name.c_str()), player) && player.items_[1].kind_ != 0;
+    };
+    const auto everyMoveSaved = Clock::now() + std::chrono::seconds(15);
+    for (bool all = false; !all && Clock::now() < everyMoveSaved;) {
+        for (auto& saver : savers) saver->Send(MakeInts(kMsgSHeartbeat, {}));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        all = true;
+        for (int i = 0; i < kSavers && all; ++i) all = savedMove("Saver" + std::to_string(i));
+    }
+    for (int i = 0; i < kSavers; ++i) ASSERT_TRUE(savedMove("Saver" + std::to_string(i))) << "Saver" << i;
+
+    // The burst: savers move the potion between slots 1 and 2, two threads create accounts,
+    // and the server dies at a random moment.
+    std::atomic<bool> stop{false};
+    std::mutex accountsMutex;
+    std::thread movers([&] {
+        for (int step = 0; !stop; ++step) {
+            for (auto& saver : savers) {
+                saver->Send(MakeInts(kMsgInvMove, {step % 2 == 0 ? 1 : 2, step % 2 == 0 ? 2 : 1}));
+                if (step % 20 == 0) saver->Send(MakeInts(kMsgSHeartbeat, {}));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    std::vector<std::thread> creators;
+    for (int t = 0; t < 2; ++t) {
+        creators.emplace_back([&, t] {
+            std::vector<std::unique_ptr<TestClient>> keep;  // logged-in players are saved too
+            for (int n = 0; !stop; ++n) {
+                const std::string name = "Burst" + std::to_string(t) + "n" + std::to_string(n);
+                keep.push_back(std::make_unique<TestClient>(server.Port()));
+                const Received reply = keep.back()->Login(name, "pw");
+                if (reply.id != kMsgStartPlaying) break;  // the server is gone
+                std::lock_guard<std::mutex> lock(accountsMutex);
+                accounts[name] = {reply.Int(0), Clock::now()};
+            }
+        });
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(1500, 3000)(random)));
+    server.Kill();
+    const Clock::time_point killed = Clock::now();
+    stop = true;
+    movers.join();
+    for (std::thread& creator : creators) creator.join();
+    savers.clear();
+
+    // Every file left behind loads, whole, and no two accounts share a user id.
+    std::set<int32_t> ids;
+    std::map<std::string, int32_t> onDisk;  // account name -> user id
+    std::vector<std::filesystem::path> unfinished;  // a replacement cut short by the kill
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "users")) {
+        if (entry.path().extension() != ".usr") {
+            unfinished.push_back(entry.path());
+            continue;
+        }
+        ServerPlayer player(0, CurrentCalendarTime());
+        const std::string stem = entry.path().stem().string();
+        player.SetAccountName(stem.c_str());
+        ASSERT_TRUE(LoadUser(entry.path(), player)) << entry.path();
+        EXPECT_EQ(UserFileText(player), server.ReadFile("users/" + entry.path().filename().string()))
+            << "not a whole file: " << entry.path();
+        EXPECT_TRUE(ids.insert(static_cast<int32_t>(player.userId_)).second) << "user id " << player.userId_ << " twice";
+        EXPECT_FALSE(IsNameFree(player.accountName_, folder.string() + "/")) << player.accountName_ << " not in the index";
+        onDisk[player.accountName_] = static_cast<int32_t>(player.userId_);
+        if (stem.rfind("saver", 0) == 0) {
+            // The potion is in one of the two slots it moved between; nothing was lost or doubled.
+            int occupied = 0;
+            for (const ItemSlot& item : player.items_) occupied += item.IsOccupied() ? 1 : 0;
+            EXPECT_EQ(occupied, 2) << stem;
+            EXPECT_TRUE(player.items_[1].IsOccupied() != player.items_[2].IsOccupied()) << stem;
+        }
+    }
+
+    // Every saver survived, and so did every account confirmed two seconds before the kill.
+    int burstLost = 0;
+    for (const auto& [name, account] : accounts) {
+        const auto found = onDisk.find(name);
+        if (found == onDisk.end()) {
+            ++burstLost;
+            EXPECT_LT(killed - account.confirmed, std::chrono::seconds(2)) << name << " lost";
+            continue;
+        }
+        EXPECT_EQ(found->second, account.userId) << name;
+    }
+    std::printf("%zu accounts, %d created just before the kill were not yet on disk\n", accounts.size(),
+                burstLost);
+
+    // The restarted server loads them, with the same ids, and still creates accounts.
+    ASSERT_TRUE(server.Start()) << server.Log();
+    for (const auto& path : unfinished) EXPECT_FALSE(std::filesystem::exists(path)) << "left over: " << path;
+    for (const auto& [name, userId] : onDisk) {
+        TestClient client(server.Port());
+        const Received reply = client.Login(name, "pw");
+        ASSERT_EQ(reply.id, kMsgStartPlaying) << name << " code " << reply.Int(0) << "\n" << server.Log();
+        EXPECT_EQ(reply.Int(0), userId) << name;
+    }
+    // An account lost with the crash may be created again; its id is never one handed out
+    // before. (Its name can stay taken: the name index reaches the disk before the user file.)
+    int namesLeftTaken = 0;
+    for (const auto& [name, account] : accounts) {
+        if (onDisk.count(name)) continue;
+        TestClient client(server.Port());
+        const Received reply = client.Login(name, "pw");
+        if (reply.id == kMsgStartPlaying) {
+            EXPECT_EQ(ids.count(reply.Int(0)), 0u) << "user id " << reply.Int(0) << " handed out again";
+        } else {
+            EXPECT_EQ(reply.id, kMsgDisconnectOrder) << name << "\n" << server.Log();
+            EXPECT_EQ(reply.Int(0), 4) << name;  // "already taken", nothing worse
+            ++namesLeftTaken;
+        }
+    }
+    if (namesLeftTaken > 0) std::printf("%d names of lost accounts stay taken\n", namesLeftTaken);
+    EXPECT_EQ(FreshLoginProblem(server), "");
+}
+
+}  // namespace

@@ -1,0 +1,255 @@
+// Random messages to every handler in the server's table. Each input gets a fresh FLXServer
+// over the in-memory endpoint, in a scratch folder that is emptied and refilled first:
+// an administrator and two players trading with each other in the world, a player on the
+// farm and a connection that never logged in. The input then names, record by record, a
+// sender, a message of the server's table and its payload, or a step of the clock.
+//
+// Input records (bytes):
+//   0xFF s           advance the clock by s seconds and run a tick
+//   k n lo hi ...    sender k (of kSenders), message n (of the server's table), payload
+//                    length lo + 256 hi (at most what is left), then the payload fields
+//
+// Everything that varies between runs is fixed per input: the clock is a test clock set
+// to the same start, the shared random generator is seeded, and password work is waited
+// for before the next record. The scratch folder lives in /dev/shm when it exists (saves
+// flush to disk) and is removed at exit; crash inputs go to the starting directory.
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "net/c_random.h"
+#include "net/debug_output.h"
+#include "net/deadline_timer.h"
+#include "net/memory_endpoint.h"
+#include "net/message_names.h"
+#include "net/message_registry.h"
+#include "net/net_message.h"
+#include "server/flx_server.h"
+#include "server/password_hash.h"
+#include "tests/server/user_files.h"
+
+namespace {
+constexpr int32_t kAdminId = 1;
+constexpr int32_t kTraderA = 2;
+constexpr int32_t kTraderB = 3;
+constexpr int32_t kFarmerId = 4;
+constexpr int32_t kNamelessId = 5;
+// Who a record speaks as: the five connections, an id that never connected, and 0.
+constexpr int32_t kSenders[] = {kAdminId, kTraderA, kTraderB, kFarmerId, kNamelessId, 4242, 0};
+constexpr int kMaxRecords = 48;
+constexpr uint32_t kStartClock = 100000;
+constexpr size_t kMaxPayloadBytes = 3996;  // the id and these fill a packet of the largest size
+
+std::string gScratch;
+std::string gPasswordLine;
+std::string gWorldMap;  // the game's world map, so the minigame handlers have flags to find
+std::vector<MessageId> gServerMessages;  // the server's table, read from the first server
+std::vector<std::string> gArguments;      // argv with the artifact prefix added
+std::vector<char*> gArgv;
+
+void RemoveScratch() {
+    std::error_code ignored;
+    if (!gScratch.empty()) std::filesystem::remove_all(gScratch, ignored);
+}
+
+std::string Account(const std::string& name, int level, int userId, bool trader) {
+    UserFileSpec spec;
+    spec.name = name;
+    spec.password = gPasswordLine;
+    spec.level = level;
+    spec.userId = userId;
+    spec.money = 500;
+    spec.occupiedPet = true;
+    spec.savedDesign = true;
+    spec.items = {{0, {1, 3}}, {1, {2, 7}}, {5, {6, 0}}, {21, {3, 2}}, {22, {3, 2}}, {23, {3, 2}}};
+    if (trader) spec.items[26] = {4, 5};
+    return UserFile(spec);
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+// Empties the scratch folder and writes the files every input starts from.
+void ResetScratch() {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(gScratch, ignored)) {
+        std::filesystem::remove_all(entry.path(), ignored);
+    }
+    std::filesystem::create_directories("users");
+    WriteText("users/admin.usr", Account("Admin", 1, 11, false));
+    WriteText("users/tradera.usr", Account("TraderA", 0, 12, true));
+    WriteText("users/traderb.usr", Account("TraderB", 0, 13, true));
+    WriteText("users/farmer.usr", Account("Farmer", 0, 14, false));
+    WriteText("startingPet.dat", DesignBlock("Starter", -1));
+    WriteText("gazette.dat", "0.340000\n3\nAdmin\n01/02/03\nThe first article.\n1000\n");
+    std::filesystem::create_directories("dat");
+    WriteText("dat/worldmap.dat", gWorldMap);
+    WriteText("markov-data0.dat", "hello there pet\nthe pet likes potions\nhello pet how are you\n");
+}
+
+NetMessage Ints(MessageId id, std::initializer_list<int32_t> values) {
+    NetMessage message(4 + 4 * static_cast<int32_t>(values.size()));
+    message.WriteInt(static_cast<int32_t>(id));
+    for (int32_t value : values) message.WriteInt(value);
+    return message;
+}
+
+NetMessage NamePass(const char* name) {
+    NetMessage message(128);
+    message.WriteInt(static_cast<int32_t>(kMsgNamePass)).WriteInt(NetMessage::FloatBits(0.34f));
+    message.WriteString(name).WriteString("pw");
+    return message;
+}
+
+class Session {
+public:
+    Session() {
+        SetFakeMillisecondClock(kStartClock);
+        SeedSharedRandom(1);
+        server_ = std::make_unique<FLXServer>(endpoint_);
+        const char* names[] = {"Admin", "TraderA", "TraderB", "Farmer"};
+        for (int32_t id = kAdminId; id <= kFarmerId; ++id) {
+            endpoint_.DeliverLocal(id, kMsgAccept);
+            endpoint_.Deliver(id, NamePass(names[id - kAdminId]));
+        }
+        endpoint_.DeliverLocal(kNamelessId, kMsgAccept);
+        Tick();
+        for (int32_t id : {kAdminId, kTraderA, kTraderB}) endpoint_.Deliver(id, Ints(kMsgFarmWorldMove, {1, 0}));
+        endpoint_.Deliver(kTraderA, Ints(kMsgRequTradeStart, {kTraderB}));
+        Tick();
+        endpoint_.Deliver(kTraderA, Ints(kMsgInvMove, {0, 25}));
+        Tick();
+    }
+    ~Session() {
+        server_.reset();
+        UseRealMillisecondClock();
+    }
+
+    // Runs a tick and waits for the password work it started, so every input replays alike.
+    void Tick() {
+        server_->Tick();
+        for (int i = 0; i < 20000 && server_->PendingLogins() > 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+            server_->Tick();
+        }
+        endpoint_.TakeSent();
+    }
+
+    FLXServer& Server() { return *server_; }
+    MemoryEndpoint& Endpoint() { return endpoint_; }
+
+private:
+    MemoryEndpoint endpoint_{kServerSide};
+    std::unique_ptr<FLXServer> server_;
+};
+
+void CheckSetUpOnce(Session& session) {
+    static bool checked = false;
+    if (checked) return;
+    checked = true;
+    FLXServer& server = session.Server();
+    const ServerPlayer* admin = server.FindInWorld(kAdminId);
+    const ServerPlayer* trader = server.FindInWorld(kTraderA);
+    const ServerPlayer* farmer = server.FindInFarm(kFarmerId);
+    const ServerPlayer* nameless = server.FindInFarm(kNamelessId);
+    if (!admin || admin->level_ != 1 || !farmer || !farmer->IsLoggedIn() || !nameless || nameless->IsLoggedIn()) {
+        std::fprintf(stderr, "fuzz_server_handlers: the players are not where they should be\n");
+        std::abort();
+    }
+    if (!trader || trader->tradePartnerId_ != kTraderB) {
+        std::fprintf(stderr, "fuzz_server_handlers: warning: the traders are not trading\n");
+    }
+    for (const MessageName& entry : kMessageNames) {
+        if (entry.handledBy != MessageSide::Client && TheMessageRegistry().HasServerHandler(entry.id)) {
+            gServerMessages.push_back(entry.id);
+        }
+    }
+    std::fprintf(stderr, "fuzz_server_handlers: %zu server messages\n", gServerMessages.size());
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    SetDebugOutput(DebugTarget::Off);
+    // The working directory becomes the scratch folder: paths given relative to the
+    // starting directory (corpus folders, crash inputs) are made absolute first, and crash
+    // inputs go to the starting directory unless a prefix was given.
+    const std::filesystem::path start = std::filesystem::current_path();
+    const auto absolute = [&](const std::string& path) {
+        return path.empty() || path[0] == '/' ? path : (start / path).string();
+    };
+    bool prefixed = false;
+    for (int i = 0; i < *argc; ++i) {
+        std::string argument = (*argv)[i];
+        if (i > 0 && argument[0] != '-') argument = absolute(argument);
+        for (const char* flag : {"-artifact_prefix=", "-exact_artifact_path=", "-dict=", "-seed_inputs="}) {
+            const size_t length = std::strlen(flag);
+            if (argument.compare(0, length, flag) == 0) argument = flag + absolute(argument.substr(length));
+        }
+        prefixed = prefixed || argument.rfind("-artifact_prefix=", 0) == 0;
+        gArguments.push_back(argument);
+    }
+    if (!prefixed) gArguments.push_back("-artifact_prefix=" + start.string() + "/");
+    for (std::string& argument : gArguments) gArgv.push_back(argument.data());
+    gArgv.push_back(nullptr);
+    *argc = static_cast<int>(gArguments.size());
+    *argv = gArgv.data();
+
+    std::string base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path().string();
+    std::string pattern = base + "/wenlow-fuzz-server-XXXXXX";
+    if (!mkdtemp(pattern.data())) {
+        std::perror("fuzz_server_handlers: mkdtemp");
+        std::abort();
+    }
+    {
+        std::ifstream map(std::string(WENLOW_SOURCE_DIR) + "/dat/worldmap.dat", std::ios::binary);
+        gWorldMap.assign(std::istreambuf_iterator<char>(map), std::istreambuf_iterator<char>());
+        if (gWorldMap.empty()) std::fprintf(stderr, "fuzz_server_handlers: no world map; minigames have no flags\n");
+    }
+    gScratch = pattern;
+    std::atexit(RemoveScratch);
+    if (chdir(gScratch.c_str()) != 0) std::abort();
+    gPasswordLine = HashPassword("pw");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    ResetScratch();
+    Session session;
+    CheckSetUpOnce(session);
+    size_t at = 0;
+    for (int record = 0; record < kMaxRecords && at + 2 <= size; ++record) {
+        if (data[at] == 0xFF) {
+            AdvanceFakeMillisecondClock(static_cast<uint32_t>(data[at + 1]) * 1000u + 26u);
+            at += 2;
+            session.Tick();
+            continue;
+        }
+        if (at + 4 > size) break;
+        const int32_t sender = kSenders[data[at] % std::size(kSenders)];
+        const MessageId id = gServerMessages[data[at + 1] % gServerMessages.size()];
+        size_t length = static_cast<size_t>(data[at + 2]) | static_cast<size_t>(data[at + 3]) << 8;
+        at += 4;
+        length = std::min({length, size - at, kMaxPayloadBytes});
+        NetMessage message(static_cast<int32_t>(4 + length));
+        message.WriteInt(static_cast<int32_t>(id));
+        if (length > 0) message.WriteBytes(data + at, static_cast<int32_t>(length));
+        at += length;
+        session.Endpoint().Deliver(sender, message);
+        AdvanceFakeMillisecondClock(26);
+        session.Tick();
+    }
+    return 0;
+}
