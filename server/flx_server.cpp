@@ -301,6 +301,7 @@ void FLXServer::Disconnect(int32_t connectionId) {
             QueueEvent(static_cast<int32_t>(player->userId_), ServerEvent::kFriendLoggedOff, 0, 1,
                        player->ShownName());
         }
+        SaveOnLeaving(*player);
         DestroyPlayer(std::move(player));
     }
     while (std::unique_ptr<ServerPlayer> player = farm_.RemoveKey(connectionId)) {
@@ -310,8 +311,15 @@ void FLXServer::Disconnect(int32_t connectionId) {
             QueueEvent(static_cast<int32_t>(player->userId_), ServerEvent::kFriendLoggedOff, 0, 1,
                        player->ShownName());
         }
+        SaveOnLeaving(*player);
         DestroyPlayer(std::move(player));
     }
+}
+
+void FLXServer::SaveOnLeaving(ServerPlayer& player) {
+    // What changed since the last periodic save (potion moves, a save timer cleared this
+    // very tick, a password just rehashed) would otherwise be lost with the connection.
+    if (player.IsLoggedIn()) SaveUser(player);
 }
 
 void FLXServer::DestroyPlayer(std::unique_ptr<ServerPlayer> player) {

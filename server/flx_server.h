@@ -122,6 +122,7 @@ private:
     void DeliverEvent(ServerEvent& event, ServerPlayer& player);
     void UpdatePlayer(ServerPlayer& player, bool inWorld);
     void KickIdlePlayers();
+    void SaveOnLeaving(ServerPlayer& player);
     void DestroyPlayer(std::unique_ptr<ServerPlayer> player);
     void RecordLogOff(const ServerPlayer& player);
     void LoadDododuz();

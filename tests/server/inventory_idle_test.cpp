@@ -84,6 +84,26 @@ TEST(Inventory, MovesFollowTheSlotRules) {
     EXPECT_TRUE(client.Since(mark, kMsgTradeState).empty());
 }
 
+TEST(Inventory, ALeavingPlayersMovesAreWrittenAtOnce) {
+    // Moves do not write the file themselves; leaving must, or they are lost with the connection.
+    ServerProcess server({{"users/mover.usr", UserFile(Player("Mover", 10, {{0, {1, 3}}}))}});
+    ASSERT_TRUE(server.Start());
+    {
+        TestClient client(server.Port());
+        ASSERT_EQ(client.Login("Mover", "pw").id, kMsgStartPlaying);
+        client.Send(MakeInts(kMsgInvMove, {0, 7}));
+        client.WaitFor(kMsgInventoryChange);
+        ASSERT_TRUE(client.WaitFor(kMsgInventoryChange).id);
+    }
+    ServerPlayer player(0, CurrentCalendarTime());
+    for (int tries = 0; tries < 100 && !player.items_[7].IsOccupied(); ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        ReadUserFile(server.Folder() + "/users/mover.usr", player, CurrentCalendarTime());
+    }
+    EXPECT_TRUE(player.items_[7].IsOccupied());
+    EXPECT_FALSE(player.items_[0].IsOccupied());
+}
+
 TEST(Inventory, ConversionShopTable) {
     struct Case {
         const char* name;
