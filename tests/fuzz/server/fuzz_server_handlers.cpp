@@ -65,17 +65,17 @@ void RemoveScratch() {
 }
 
 std::string Account(const std::string& name, int level, int userId, bool trader) {
-    UserFileSpec spec;
-    spec.name = name;
-    spec.password = gPasswordLine;
-    spec.level = level;
-    spec.userId = userId;
-    spec.money = 500;
-    spec.occupiedPet = true;
-    spec.savedDesign = true;
-    spec.items = {{0, {1, 3}}, {1, {2, 7}}, {5, {6, 0}}, {21, {3, 2}}, {22, {3, 2}}, {23, {3, 2}}};
-    if (trader) spec.items[26] = {4, 5};
-    return UserFile(spec);
+    UserFileSpec account;
+    account.name = name;
+    account.password = gPasswordLine;
+    account.level = level;
+    account.userId = userId;
+    account.money = 500;
+    account.occupiedPet = true;
+    account.savedDesign = true;
+    account.items = {{0, {1, 3}}, {1, {2, 7}}, {5, {6, 0}}, {21, {3, 2}}, {22, {3, 2}}, {23, {3, 2}}};
+    if (trader) account.items[26] = {4, 5};
+    return UserFile(account);
 }
 
 void WriteText(const std::string& path, const std::string& text) {
