@@ -198,20 +198,43 @@ struct IOCPServer::Impl : SocketEventHandler {
         }
         if (overCap.empty()) {
             lock.unlock();
-            PostWrites(std::move(toWrite));
+            WriteOrHold(std::move(toWrite));
             return;
         }
         for (const auto& socket : overCap) {
             if (connectionMap_.erase(socket->Id()) > 0) --liveCount_;
         }
         lock.unlock();
-        PostWrites(std::move(toWrite));
+        WriteOrHold(std::move(toWrite));
         // Closing ends the read chain, which queues the "close".
         for (const auto& socket : overCap) {
             if (!socket->Close()) continue;
             DebugPrint("IOCPServer Error: connection %d is not reading; more than %d bytes wait to be sent. "
                        "Closing it.\n",
                        socket->Id(), static_cast<int32_t>(settings_.maxQueuedBytes));
+        }
+    }
+
+    void BeginSendBatch() { batching_ = true; }
+
+    void EndSendBatch() {
+        batching_ = false;
+        PostWrites(std::move(heldWrites_));
+        heldWrites_.clear();
+    }
+
+    // Inside a batch a socket's first queued packet only marks it for writing; the write
+    // is posted when the batch ends, by then with everything the batch queued for it.
+    void WriteOrHold(std::vector<std::shared_ptr<IOCPSocket>> sockets) {
+        if (!batching_) {
+            PostWrites(std::move(sockets));
+            return;
+        }
+        if (heldWrites_.empty()) {
+            heldWrites_ = std::move(sockets);
+        } else {
+            heldWrites_.insert(heldWrites_.end(), std::make_move_iterator(sockets.begin()),
+                               std::make_move_iterator(sockets.end()));
         }
     }
 
@@ -260,6 +283,9 @@ struct IOCPServer::Impl : SocketEventHandler {
 
     IOCPServer& owner_;
     IOCPServerSettings settings_;
+    // The sending thread's batch: sockets with packets queued and no write posted yet.
+    bool batching_ = false;
+    std::vector<std::shared_ptr<IOCPSocket>> heldWrites_;
     // Declared before everything that uses it, so it is destroyed last.
     asio::io_context io_;
     std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work_{asio::make_work_guard(io_)};
@@ -304,3 +330,7 @@ void IOCPServer::Send(int32_t length, const uint8_t* payload, int32_t, const Rec
 void IOCPServer::CloseConnection(int32_t connectionId) { impl_->CloseConnection(connectionId); }
 
 void IOCPServer::CloseWhenSent(int32_t connectionId) { impl_->CloseWhenSent(connectionId); }
+
+void IOCPServer::BeginSendBatch() { impl_->BeginSendBatch(); }
+
+void IOCPServer::EndSendBatch() { impl_->EndSendBatch(); }

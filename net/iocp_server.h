@@ -62,6 +62,8 @@ public:
     // few seconds. Later sends to it and what it sends from now on are dropped; its "close"
     // packet follows as usual. Unknown ids are ignored.
     void CloseWhenSent(int32_t connectionId) override;
+    void BeginSendBatch() override;
+    void EndSendBatch() override;
 
 private:
     struct Impl;

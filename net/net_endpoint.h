@@ -35,6 +35,11 @@ public:
     // (later sends to it are dropped); its "close" packet follows as usual. Unknown ids are
     // ignored. An endpoint that cannot close connections does nothing.
     virtual void CloseWhenSent(int32_t /*connectionId*/) {}
+    // The server: between these two calls sends are queued but not yet handed to the
+    // sockets, so everything one game tick sends a connection leaves in one write. Both are
+    // called from the thread that sends.
+    virtual void BeginSendBatch() {}
+    virtual void EndSendBatch() {}
 };
 
 // Peek/take over a receive queue, for any endpoint that keeps one.

@@ -159,6 +159,8 @@ void FLXServer::Tick() {
     totals_.Tick(false);
     statistics_.Tick();
 
+    // What this tick sends a connection goes out in one write when the tick ends.
+    endpoint_.BeginSendBatch();
     DebugLog("FLXServer::HandleMessages ***************************\n");
     DebugLog("x 2\n");
     ServerReceivePump(endpoint_);
@@ -190,6 +192,8 @@ void FLXServer::Tick() {
             services_.brain->Save(path);
         }
     }
+
+    endpoint_.EndSendBatch();
 
     const auto finished = std::chrono::steady_clock::now();
     tickTimes_.Record(std::chrono::duration<double, std::milli>(finished - started).count());

@@ -204,6 +204,37 @@ TEST_F(IOCPServerTest, SendGoesToOneConnectionAListOrAll) {
     EXPECT_EQ(payload, longest);  // nothing for C in between, and the 4001-byte payload was never sent
 }
 
+TEST_F(IOCPServerTest, ABatchHoldsItsSendsUntilItEndsAndKeepsTheirOrder) {
+    Start();
+    RawSocket a, b;
+    const int32_t idA = ConnectClient(a);
+    const int32_t idB = ConnectClient(b);
+    const RecipientList both = {idA, idB};
+    const RecipientList onlyA = {idA};
+    server_->BeginSendBatch();
+    std::vector<std::vector<uint8_t>> sent;
+    for (int32_t i = 0; i < 3; ++i) {
+        sent.push_back(MakePayload(kTestMessage, i));
+        server_->Send(static_cast<int32_t>(sent.back().size()), sent.back().data(), 0, i == 1 ? &onlyA : &both);
+    }
+    std::vector<uint8_t> payload;
+    EXPECT_FALSE(a.ReadPacket(payload, kPacketKindToClient, 300ms));  // held until the batch ends
+    server_->EndSendBatch();
+    for (int32_t i = 0; i < 3; ++i) {
+        ASSERT_TRUE(a.ReadPacket(payload, kPacketKindToClient));
+        EXPECT_EQ(payload, sent[static_cast<size_t>(i)]);
+    }
+    for (int32_t i : {0, 2}) {
+        ASSERT_TRUE(b.ReadPacket(payload, kPacketKindToClient));
+        EXPECT_EQ(payload, sent[static_cast<size_t>(i)]);
+    }
+    // Outside a batch a send goes out at once.
+    const auto later = MakePayload(kTestMessage, 9);
+    server_->Send(static_cast<int32_t>(later.size()), later.data(), 0, &onlyA);
+    ASSERT_TRUE(a.ReadPacket(payload, kPacketKindToClient));
+    EXPECT_EQ(payload, later);
+}
+
 TEST_F(IOCPServerTest, PeerResetGivesClose) {
     Start();
     RawSocket client;
