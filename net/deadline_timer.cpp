@@ -37,4 +37,15 @@ void DeadlineTimer::ArmMilliseconds(uint32_t milliseconds) {
     if (deadline_ == 0) deadline_ = 1;
 }
 
+void DeadlineTimer::ArmNextPeriod(int32_t seconds) {
+    const uint32_t period = static_cast<uint32_t>(seconds) * 1000u;
+    const uint32_t now = MillisecondClock();
+    if (deadline_ == 0 || now - deadline_ >= period) {
+        ArmMilliseconds(period);
+        return;
+    }
+    deadline_ += period;
+    if (deadline_ == 0) deadline_ = 1;
+}
+
 bool DeadlineTimer::Expired() const { return deadline_ == 0 || deadline_ <= MillisecondClock(); }

@@ -20,6 +20,11 @@ public:
     // deadline = now + seconds * 1000
     void Arm(int32_t seconds);
     void ArmMilliseconds(uint32_t milliseconds);
+    // For periodic work: the next deadline is one period after the last one, not after
+    // now, so a late tick does not shift the timer's phase (timers of many players that a
+    // long tick finds expired together would otherwise stay bunched in one tick for good).
+    // A timer never armed, or more than a period behind, starts afresh from now.
+    void ArmNextPeriod(int32_t seconds);
     // True when cleared (0) or when the clock has reached the deadline (deadline <= now).
     bool Expired() const;
     void Clear() { deadline_ = 0; }

@@ -72,3 +72,15 @@ bool SameNameLenient(const char* a, const char* b) {
     if (EqualIgnoringCase(MapLenient(a).c_str(), MapLenient(b).c_str())) return true;
     return SameName(a, b);
 }
+
+std::string FoldedName(const char* name) {
+    std::string folded(name);
+    for (char& c : folded) c = LowerAscii(c);
+    return folded;
+}
+
+std::string LenientNameKey(const char* name) {
+    std::string key = MapLenient(name);
+    for (char& c : key) c = LowerAscii(c);
+    return key;
+}

@@ -1,6 +1,8 @@
 #pragma once
 // The word filter that cleans chat lines and account names, and the name comparisons.
 
+#include <string>
+
 // Flag bit 0: also turn ',' into '-'.
 inline constexpr int kFilterCommas = 1;
 
@@ -15,3 +17,8 @@ bool SameName(const char* a, const char* b);
 
 // Also treats l, i, j, ! as 1, space and _ as -, $ as S (see word_filter.cpp).
 bool SameNameLenient(const char* a, const char* b);
+
+// Keys for looking names up in hash tables: SameName(a, b) exactly when the folded names
+// are equal, and SameNameLenient(a, b) exactly when the folded names or the lenient keys are.
+std::string FoldedName(const char* name);
+std::string LenientNameKey(const char* name);

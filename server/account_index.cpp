@@ -22,30 +22,6 @@ std::string Cleaned(const char* name) {
     FilterWords(copy.data(), kFilterCommas);
     return copy.data();
 }
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c | 0x20) : c; }
-
-std::string Folded(const char* name) {
-    std::string folded(name);
-    for (char& c : folded) c = Lower(c);
-    return folded;
-}
-
-// The lenient comparison maps look-alike characters first and then ignores case, so two
-// names are lenient-equal exactly when these keys are equal.
-std::string MappedFolded(const char* name) {
-    std::string mapped(name);
-    for (char& c : mapped) {
-        switch (c) {
-            case 'l': case 'i': case 'j': case '!': c = '1'; break;
-            case ' ': case '_': c = '-'; break;
-            case '$': c = 'S'; break;
-            default: break;
-        }
-        c = Lower(c);
-    }
-    return mapped;
-}
 }  // namespace
 
 AccountIndex::AccountIndex(FileWriter& files, std::string counterPath, int32_t blockSize)
@@ -85,13 +61,13 @@ AccountIndex::IndexFile& AccountIndex::Load(const std::string& path) {
 }
 
 void AccountIndex::AddKeys(IndexFile& file, const char* name) {
-    file.plain.insert(Folded(name));
-    file.mapped.insert(MappedFolded(name));
+    file.plain.insert(FoldedName(name));
+    file.mapped.insert(LenientNameKey(name));
 }
 
 bool AccountIndex::IsNameFree(const char* name) {
     const IndexFile& index = Load(NameIndexPath(name));
-    return index.plain.count(Folded(name)) == 0 && index.mapped.count(MappedFolded(name)) == 0;
+    return index.plain.count(FoldedName(name)) == 0 && index.mapped.count(LenientNameKey(name)) == 0;
 }
 
 void AccountIndex::AddName(const char* name) {

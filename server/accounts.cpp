@@ -118,6 +118,7 @@ void FLXServer::OnNamePass(int32_t sender, NetMessage& message) {
     CopyBounded(player->accountName_, kAccountNameSize, player->pendingName_, kAccountNameSize);
     player->ClearAccountName();
     player->loginPending_ = true;
+    onlineNames_.Add(player->pendingName_);
     passwords_.Submit(std::move(request));
 }
 

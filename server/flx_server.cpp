@@ -245,13 +245,13 @@ void FLXServer::UpdatePlayer(ServerPlayer& player, bool inWorld) {
     if (!player.IsLoggedIn()) return;
     CheckMinigameTime(player);
     if (inWorld && player.visibilityTimer_.Expired()) {
-        player.visibilityTimer_.Arm(1);
+        player.visibilityTimer_.ArmNextPeriod(1);
         UpdateVisibility(player);
     }
     if (player.saveTimer_.Expired()) SaveUser(player);
     if (player.heartbeatTimer_.Expired()) {
         ++player.minutesPlayed_;
-        player.heartbeatTimer_.Arm(60);
+        player.heartbeatTimer_.ArmNextPeriod(60);
         SendTo(player.connectionId_, MakeMessage(kMsgHeartBeat, 8));
     }
     totalMoney_ += player.money_;
@@ -327,7 +327,13 @@ void FLXServer::SaveOnLeaving(ServerPlayer& player) {
 }
 
 void FLXServer::DestroyPlayer(std::unique_ptr<ServerPlayer> player) {
-    if (player && player->IsLoggedIn()) RecordLogOff(*player);
+    if (!player) return;
+    if (player->IsLoggedIn()) {
+        onlineNames_.Forget(player->accountName_);
+        RecordLogOff(*player);
+    } else if (player->loginPending_) {
+        onlineNames_.Forget(player->pendingName_);
+    }
 }
 
 void FLXServer::RecordLogOff(const ServerPlayer& player) {
@@ -358,13 +364,16 @@ ServerPlayer* FLXServer::FindByShownName(const char* name) const {
     return nullptr;
 }
 
-bool FLXServer::IsNameOnline(const char* name) const {
+bool FLXServer::IsNameOnline(const char* name) {
+    if (!onlineNames_.MayContain(name)) return false;
     for (const PlayerList* list : {&world_, &farm_}) {
         for (const auto& player : *list) {
             if (player->IsLoggedIn() && SameNameLenient(player->accountName_, name)) return true;
             if (player->loginPending_ && SameNameLenient(player->pendingName_, name)) return true;
         }
     }
+    // Left over from a login that was refused or cleared since.
+    onlineNames_.Forget(name);
     return false;
 }
 

@@ -18,6 +18,7 @@
 #include "net/net_message.h"
 #include "server/account_index.h"
 #include "server/file_writer.h"
+#include "server/online_names.h"
 #include "server/password_hash.h"
 #include "server/player_list.h"
 #include "server/server_player.h"
@@ -73,7 +74,8 @@ public:
     ServerPlayer* FindAnywhere(int32_t id) const;
     // By display name (SameName): the world list first, then the farm list.
     ServerPlayer* FindByShownName(const char* name) const;
-    bool IsNameOnline(const char* name) const;
+    // Whether a player logged in or logging in has the name (the lenient comparison).
+    bool IsNameOnline(const char* name);
 
     // Sending.
     void SendTo(int32_t connectionId, const NetMessage& message);
@@ -216,6 +218,7 @@ private:
     int32_t tickReportSeconds_ = 60;
     FileWriter files_;  // user files are written off the game thread
     AccountIndex accounts_{files_};  // after files_, which it writes through
+    OnlineNames onlineNames_;  // so a login burst does not compare every name with every player
 };
 
 // The process's server while one exists.

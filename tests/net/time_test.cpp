@@ -44,6 +44,32 @@ TEST_F(FakeClock, DeadlineAcrossTheClockWrap) {
     EXPECT_EQ(t.Deadline(), 1u);
 }
 
+TEST_F(FakeClock, PeriodicTimerKeepsItsPhaseAfterALateTick) {
+    SetFakeMillisecondClock(10'000);
+    DeadlineTimer early, late;
+    early.ArmNextPeriod(1);  // never armed: one second from now
+    EXPECT_EQ(early.Deadline(), 11'000u);
+    late.ArmMilliseconds(400);
+    // A long tick finds both expired at 11 200; re-armed, they stay 600 ms apart.
+    SetFakeMillisecondClock(11'200);
+    ASSERT_TRUE(early.Expired() && late.Expired());
+    early.ArmNextPeriod(1);
+    late.ArmNextPeriod(1);
+    EXPECT_EQ(early.Deadline(), 12'000u);
+    EXPECT_EQ(late.Deadline(), 11'400u);
+    // More than a period behind: start again from now.
+    SetFakeMillisecondClock(20'000);
+    early.ArmNextPeriod(1);
+    EXPECT_EQ(early.Deadline(), 21'000u);
+    // Across the clock's wrap the period still adds up, and never lands on 0.
+    SetFakeMillisecondClock(0xFFFFFFFFu - 500);
+    DeadlineTimer wrapping;
+    wrapping.ArmMilliseconds(499);  // deadline 0xFFFFFFFF - 1
+    SetFakeMillisecondClock(0xFFFFFFFFu - 1);
+    wrapping.ArmNextPeriod(1);
+    EXPECT_EQ(wrapping.Deadline(), 998u);
+}
+
 TEST(MillisecondClock, RealClockMovesForward) {
     const uint32_t a = MillisecondClock();
     const uint32_t b = MillisecondClock();

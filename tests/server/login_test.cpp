@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <csignal>
 
 #include "net/message_names.h"
@@ -116,6 +119,19 @@ TEST_F(LoginTest, RefusalsCarryTheirCodes) {
         // The owner was not disturbed.
         owner.Send(MakeChat("still here"));
         EXPECT_TRUE(owner.WaitForChat("Bill1 says, still here").id);
+    }
+    // Once the owner has gone the name is free again, and a refused login does not keep its
+    // name taken.
+    const std::pair<std::string, std::string> returning[] = {{"bill1", "pw"}, {"Offline", "right"}};
+    for (const auto& [name, password] : returning) {
+        Received reply;
+        for (int tries = 0; tries < 50; ++tries) {  // the owner's close may still be on its way
+            TestClient again(server_.Port());
+            reply = again.Login(name, password);
+            if (reply.id != kMsgDisconnectOrder || reply.Int(0) != 5) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        EXPECT_EQ(reply.id, kMsgStartPlaying) << name;
     }
     // A handler that cannot find its sender answers code 1: "fire" needs a world player.
     TestClient farmer(server_.Port());
