@@ -125,8 +125,8 @@ void FLXServer::OnNamePass(int32_t sender, NetMessage& message) {
 void FLXServer::TakePasswordResults() {
     // A login burst finishes in small batches until a share of the tick is spent; what is
     // left waits for the next tick, so the tick stays short however many results are ready.
-    constexpr size_t kBatch = 16;
-    constexpr auto kBudget = std::chrono::milliseconds(8);
+    constexpr size_t kBatch = 4;
+    constexpr auto kBudget = std::chrono::milliseconds(4);
     const auto started = std::chrono::steady_clock::now();
     while (passwords_.Outstanding() > 0) {
         std::vector<PasswordWorker::Result> results = passwords_.TakeResults(kBatch);
