@@ -15,6 +15,7 @@
 #include "server/flx_server.h"
 #include "server/password_hash.h"
 #include "server/user_file.h"
+#include "tests/server/in_process_server.h"
 #include "tests/server/server_harness.h"
 #include "tests/server/user_files.h"
 
@@ -33,25 +34,12 @@ private:
     std::vector<std::string>* heard_;
 };
 
-class ServerCore : public ::testing::Test {
+class ServerCore : public InProcessServerTest {
 protected:
-    void SetUp() override {
-        folder_ = std::string(WENLOW_BINARY_DIR) + "/test-server-core/" + std::to_string(getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_ + "/users");
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(folder_);
-        SetFakeMillisecondClock(1000);
+    ServerServices MakeServices() override {
         ServerServices services;
         services.brain = std::make_unique<EchoBrain>(&heard_);
-        server_ = std::make_unique<FLXServer>(endpoint_, std::move(services));
-    }
-    void TearDown() override {
-        server_.reset();
-        UseRealMillisecondClock();
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(folder_);
+        return services;
     }
 
     void WriteUser(const std::string& name, int userId, const std::string& passwordLine, int money = 0) {
@@ -66,19 +54,7 @@ protected:
         std::ofstream("users/" + lower + ".usr") << UserFile(account);
     }
 
-    // Connects and logs in every (id, name) and waits for the password checks.
-    void LogIn(const std::vector<std::pair<int32_t, std::string>>& players) {
-        for (const auto& [id, name] : players) {
-            endpoint_.DeliverLocal(id, kMsgAccept);
-            endpoint_.Deliver(id, MakeNamePass(name, "pw"));
-        }
-        server_->Tick();
-        for (int i = 0; i < 3000 && server_->PendingLogins() > 0; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            server_->Tick();
-        }
-        server_->Tick();
-    }
+    void LogIn(const std::vector<std::pair<int32_t, std::string>>& players) { ConnectAndLogIn(players); }
 
     void TickAfter(uint32_t milliseconds) {
         AdvanceFakeMillisecondClock(milliseconds);
@@ -88,27 +64,13 @@ protected:
     // Payloads sent to one connection, taken from the endpoint's record.
     std::vector<Received> SentTo(int32_t id) {
         for (auto& sent : endpoint_.TakeSent()) sent_.push_back(std::move(sent));
-        std::vector<Received> found;
-        for (const auto& sent : sent_) {
-            const bool mine =
-                sent.broadcast || std::find(sent.recipients.begin(), sent.recipients.end(), id) != sent.recipients.end();
-            if (!mine || sent.payload.size() < 4) continue;
-            Received message;
-            message.payload = sent.payload;
-            message.id = static_cast<MessageId>(ReadLittleInt(sent.payload.data()));
-            found.push_back(std::move(message));
-        }
-        return found;
+        return MessagesTo(sent_, id);
     }
     void ForgetSent() {
         endpoint_.TakeSent();
         sent_.clear();
     }
 
-    std::string folder_;
-    std::filesystem::path previous_;
-    MemoryEndpoint endpoint_{kServerSide};
-    std::unique_ptr<FLXServer> server_;
     std::vector<MemoryEndpoint::SentPayload> sent_;
     std::vector<std::string> heard_;
 };
