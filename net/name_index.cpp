@@ -11,15 +11,6 @@
 #include "net/word_filter.h"
 
 namespace {
-constexpr size_t kMaxStoredName = 127;
-
-std::string Cleaned(const char* name) {
-    std::vector<char> copy(std::strlen(name) + 2, '\0');
-    std::strcpy(copy.data(), name);
-    FilterWords(copy.data(), kFilterCommas);
-    return copy.data();
-}
-
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // Calls visit(line) for every name of the index file before the end line; false when the
@@ -40,6 +31,13 @@ bool ReadNames(const std::string& path, F&& visit) {
 }
 }  // namespace
 
+std::string CleanedIndexName(const char* name) {
+    std::vector<char> copy(std::strlen(name) + 2, '\0');
+    std::strcpy(copy.data(), name);
+    FilterWords(copy.data(), kFilterCommas);
+    return copy.data();
+}
+
 std::string NameKey(const char* name) {
     std::string key = "zz";
     for (size_t i = 0; i < 2 && name[i] != '\0'; ++i) {
@@ -50,7 +48,7 @@ std::string NameKey(const char* name) {
 }
 
 std::string NameIndexPath(const char* name, const std::string& folder) {
-    return folder + "names/" + NameKey(Cleaned(name).c_str()) + "-names.dat";
+    return folder + "names/" + NameKey(CleanedIndexName(name).c_str()) + "-names.dat";
 }
 
 bool IsNameFree(const char* name, const std::string& folder) {
@@ -63,11 +61,11 @@ bool IsNameFree(const char* name, const std::string& folder) {
 }
 
 bool AddName(const char* name, const std::string& folder) {
-    const std::string cleaned = Cleaned(name);
+    const std::string cleaned = CleanedIndexName(name);
     const std::string path = folder + "names/" + NameKey(cleaned.c_str()) + "-names.dat";
     std::string contents;
     ReadNames(path, [&](const char* line) {
-        contents.append(line, std::min(std::strlen(line), kMaxStoredName));
+        contents.append(line, std::min(std::strlen(line), kMaxIndexedNameLength));
         contents += '\n';
         return true;
     });

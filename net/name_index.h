@@ -3,9 +3,15 @@
 // by a line of 36 asterisks. The key is the first two characters of the cleaned name in
 // lower case, any non-letter replaced by 'z', so a key never holds a path separator or dot.
 
+#include <cstddef>
 #include <string>
 
 inline constexpr const char* kNameIndexEnd = "************************************";
+// Longer lines of an index file are cut to this many characters when it is rewritten.
+inline constexpr size_t kMaxIndexedNameLength = 127;
+
+// A name as the index stores it: the word filter with commas turned into '-'.
+std::string CleanedIndexName(const char* name);
 
 // The two-character key of a name as given (no cleaning): "Al" -> "al", "7up" -> "zu",
 // "x" -> "xz", "" -> "zz".

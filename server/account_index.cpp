@@ -13,16 +13,6 @@
 #include "net/word_filter.h"
 #include "server/file_writer.h"
 
-namespace {
-constexpr size_t kMaxStoredName = 127;
-
-std::string Cleaned(const char* name) {
-    std::vector<char> copy(std::strlen(name) + 2, '\0');
-    std::strcpy(copy.data(), name);
-    FilterWords(copy.data(), kFilterCommas);
-    return copy.data();
-}
-}  // namespace
 
 AccountIndex::AccountIndex(FileWriter& files, std::string counterPath, int32_t blockSize)
     : files_(files), counterPath_(std::move(counterPath)), blockSize_(std::max(blockSize, 2)) {
@@ -51,7 +41,7 @@ AccountIndex::IndexFile& AccountIndex::Load(const std::string& path) {
             size_t length = std::strlen(line);
             if (length > 0 && line[length - 1] == '\r') line[--length] = '\0';
             if (StartsWith(line, kNameIndexEnd, true)) break;
-            index.body.append(line, std::min(length, kMaxStoredName));
+            index.body.append(line, std::min(length, kMaxIndexedNameLength));
             index.body += '\n';
             AddKeys(index, line);
         }
@@ -71,7 +61,7 @@ bool AccountIndex::IsNameFree(const char* name) {
 }
 
 void AccountIndex::AddName(const char* name) {
-    const std::string cleaned = Cleaned(name);
+    const std::string cleaned = CleanedIndexName(name);
     const std::string path = NameIndexPath(cleaned.c_str());
     IndexFile& index = Load(path);
     index.body += cleaned;
