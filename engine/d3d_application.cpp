@@ -6,7 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "net/debug_output.h"
+#include "base/debug_output.h"
 
 namespace {
 

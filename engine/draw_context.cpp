@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "engine/sound.h"
-#include "net/c_random.h"
-#include "net/debug_output.h"
-#include "net/hash_name.h"
+#include "base/c_random.h"
+#include "base/debug_output.h"
+#include "base/hash_name.h"
 
 DrawContext::DrawContext(RenderDevice& device, SoundManager* sounds) : device_(device), sounds_(sounds) {
     SeedSharedRandom(SDL_GetTicks());

@@ -12,7 +12,7 @@
 
 #include "engine/game_files.h"
 #include "engine/render_device.h"
-#include "net/debug_output.h"
+#include "base/debug_output.h"
 
 namespace {
 

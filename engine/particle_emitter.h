@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/screen_vertex.h"
-#include "net/random_stream.h"
+#include "base/random_stream.h"
 
 class DrawContext;
 class Picture;

@@ -6,7 +6,7 @@
 #include "engine/draw_context.h"
 #include "engine/game_files.h"
 #include "engine/image_file.h"
-#include "net/debug_output.h"
+#include "base/debug_output.h"
 
 Picture::Picture(DrawContext& context, int width, int height) : context_(context), width_(width), height_(height) {}
 

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine/game_files.h"
-#include "net/debug_output.h"
+#include "base/debug_output.h"
 
 int soundsOn = 1;
 

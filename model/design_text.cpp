@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "model/text_fields.h"
-#include "net/debug_output.h"
-#include "net/text_helpers.h"
+#include "base/debug_output.h"
+#include "base/text_helpers.h"
 
 namespace {
 constexpr int kMaxNameFromFile = 30;

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "net/text_helpers.h"
+#include "base/text_helpers.h"
 
 namespace {
 struct MinigameKind {

@@ -1,7 +1,7 @@
 #pragma once
 // The potion a minigame prize gives. Random numbers come from a draw function returning
 // values in 0 to 32767: the game passes its C-runtime-style generator (SharedRandom of
-// "net/c_random.h"), tests pass their own sequences.
+// "base/c_random.h"), tests pass their own sequences.
 
 #include <functional>
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "net/calendar_time.h"
+#include "base/calendar_time.h"
 
 struct StoredTime {
     uint16_t year_ = 0;

@@ -5,7 +5,7 @@
 #include <cstdarg>
 #include <cstring>
 
-#include "net/text_helpers.h"
+#include "base/text_helpers.h"
 
 namespace {
 void RemoveLineEnd(char* buffer) {

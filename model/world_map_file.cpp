@@ -1,6 +1,6 @@
 #include "model/world_map_file.h"
 
-#include "net/debug_output.h"
+#include "base/debug_output.h"
 
 namespace {
 // Characters past column 22 never matter; column 22 can hold the level of a flag in the last column.

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "net/hash_name.h"
+#include "base/hash_name.h"
 
 enum class MessageSide { Client, Server, Both };
 

@@ -11,7 +11,7 @@
 #include <functional>
 #include <string_view>
 
-#include "net/hash_name.h"
+#include "base/hash_name.h"
 #include "net/net_message.h"
 
 using ClientHandler = std::function<void(NetMessage& message)>;

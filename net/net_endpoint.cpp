@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "net/debug_output.h"
+#include "base/debug_output.h"
 
 namespace {
 // The payload length of a queued packet, or -1 when the packet cannot be delivered: too

@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "net/hash_name.h"
+#include "base/hash_name.h"
 #include "net/net_message.h"
 
 inline constexpr uint32_t kPacketMagic = 0xDEADBEEFu;

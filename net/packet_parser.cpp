@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "net/debug_output.h"
+#include "base/debug_output.h"
 
 namespace {
 constexpr uint8_t kMagicBytes[4] = {0xEF, 0xBE, 0xAD, 0xDE};

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "net/fifo.h"
+#include "base/fifo.h"
 #include "net/net_message.h"
 
 inline constexpr int32_t kReceiveFifoCapacity = 10000;  // at most 9999 packets

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <vector>
 
-#include "net/debug_output.h"
-#include "net/name_index.h"
-#include "net/text_helpers.h"
-#include "net/word_filter.h"
+#include "base/debug_output.h"
+#include "base/name_index.h"
+#include "base/text_helpers.h"
+#include "base/word_filter.h"
 #include "server/file_writer.h"
 
 

@@ -7,10 +7,10 @@
 
 #include "model/design_messages.h"
 #include "model/design_text.h"
-#include "net/debug_output.h"
+#include "base/debug_output.h"
 #include "net/message_names.h"
-#include "net/name_index.h"
-#include "net/text_helpers.h"
+#include "base/name_index.h"
+#include "base/text_helpers.h"
 #include "server/flx_server.h"
 #include "server/user_file.h"
 

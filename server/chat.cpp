@@ -7,12 +7,12 @@
 #include <ctime>
 #include <string>
 
-#include "net/c_random.h"
-#include "net/debug_output.h"
-#include "net/geometry.h"
+#include "base/c_random.h"
+#include "base/debug_output.h"
+#include "base/geometry.h"
 #include "net/message_names.h"
-#include "net/text_helpers.h"
-#include "net/word_filter.h"
+#include "base/text_helpers.h"
+#include "base/word_filter.h"
 #include "server/flx_server.h"
 #include "server/user_file.h"
 

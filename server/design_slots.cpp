@@ -2,7 +2,7 @@
 // chunks of parts) and publishing a slot's design in the Rudoze Vizo.
 
 #include "model/design_messages.h"
-#include "net/debug_output.h"
+#include "base/debug_output.h"
 #include "net/message_names.h"
 #include "server/flx_server.h"
 #include "server/rudoze_vizo_store.h"

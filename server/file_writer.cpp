@@ -1,6 +1,6 @@
 #include "server/file_writer.h"
 
-#include "net/atomic_file.h"
+#include "base/atomic_file.h"
 
 FileWriter::FileWriter() : thread_([this] { Run(); }) {}
 

@@ -12,8 +12,8 @@
 
 #include "model/farm_pet.h"
 #include "model/minigame_flag.h"
-#include "net/calendar_time.h"
-#include "net/deadline_timer.h"
+#include "base/calendar_time.h"
+#include "base/deadline_timer.h"
 #include "net/net_endpoint.h"
 #include "net/net_message.h"
 #include "server/account_index.h"

@@ -1,6 +1,6 @@
 #include "server/gazette_handlers.h"
 
-#include "net/debug_output.h"
+#include "base/debug_output.h"
 #include "net/message_registry.h"
 #include "server/flx_server.h"
 #include "server/gazette_messages.h"

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "net/atomic_file.h"
-#include "net/debug_output.h"
+#include "base/atomic_file.h"
+#include "base/debug_output.h"
 
 namespace {
 

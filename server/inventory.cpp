@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "net/debug_output.h"
+#include "base/debug_output.h"
 #include "net/message_names.h"
 #include "server/flx_server.h"
 

@@ -7,11 +7,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "net/atomic_file.h"
-#include "net/c_random.h"
-#include "net/debug_output.h"
-#include "net/geometry.h"
-#include "net/hash_name.h"
+#include "base/atomic_file.h"
+#include "base/c_random.h"
+#include "base/debug_output.h"
+#include "base/geometry.h"
+#include "base/hash_name.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "server/markov_chat_brain.h"
 
-#include "net/debug_output.h"
+#include "base/debug_output.h"
 
 MarkovChatBrain::MarkovChatBrain(const std::string& folder, CRandom* random) : brain_(random) {
     const std::string line = LoadOrBuildBrain(brain_, folder + MarkovBrainFileName(0), folder + MarkovSeedFileName(0));

@@ -9,9 +9,9 @@
 
 #include "model/minigame_flag.h"
 #include "model/random_potion.h"
-#include "net/c_random.h"
-#include "net/debug_output.h"
-#include "net/geometry.h"
+#include "base/c_random.h"
+#include "base/debug_output.h"
+#include "base/geometry.h"
 #include "net/message_names.h"
 #include "server/flx_server.h"
 

@@ -1,6 +1,6 @@
 #include "server/online_names.h"
 
-#include "net/word_filter.h"
+#include "base/word_filter.h"
 
 void OnlineNames::Add(const char* name) {
     plain_.insert(FoldedName(name));

@@ -5,8 +5,8 @@
 #include <cctype>
 #include <cstring>
 
-#include "net/debug_output.h"
-#include "net/word_filter.h"
+#include "base/debug_output.h"
+#include "base/word_filter.h"
 
 namespace {
 // Argon2id with 1 MiB and two passes: a few milliseconds per hash on the server machine,

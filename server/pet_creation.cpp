@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "model/design_messages.h"
-#include "net/debug_output.h"
+#include "base/debug_output.h"
 #include "net/message_names.h"
 #include "server/flx_server.h"
 #include "server/potion_mixing.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "model/world_map_file.h"
-#include "net/debug_output.h"
-#include "net/geometry.h"
+#include "base/debug_output.h"
+#include "base/geometry.h"
 #include "net/message_names.h"
 #include "server/flx_server.h"
 

@@ -10,9 +10,9 @@
 
 #include "model/design_text.h"
 #include "model/text_fields.h"
-#include "net/atomic_file.h"
-#include "net/counter_file.h"
-#include "net/debug_output.h"
+#include "base/atomic_file.h"
+#include "base/counter_file.h"
+#include "base/debug_output.h"
 
 namespace {
 constexpr int32_t kMaxInt = std::numeric_limits<int32_t>::max();

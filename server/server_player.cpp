@@ -3,8 +3,8 @@
 #include <atomic>
 #include <cstring>
 
-#include "net/text_helpers.h"
-#include "net/word_filter.h"
+#include "base/text_helpers.h"
+#include "base/word_filter.h"
 
 namespace {
 std::atomic<uint64_t> gNextSerial{1};

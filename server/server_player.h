@@ -9,8 +9,8 @@
 #include "model/farm_pet.h"
 #include "model/item_slot.h"
 #include "model/pet_design.h"
-#include "net/calendar_time.h"
-#include "net/deadline_timer.h"
+#include "base/calendar_time.h"
+#include "base/deadline_timer.h"
 
 constexpr int kSeenTableSize = 100;
 constexpr int kDesignSlotCount = 8;

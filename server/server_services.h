@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "net/deadline_timer.h"
-#include "net/text.h"
+#include "base/deadline_timer.h"
+#include "base/text.h"
 
 class RudozeVizoStore;
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "net/calendar_time.h"
+#include "base/calendar_time.h"
 
 class LogClock {
 public:

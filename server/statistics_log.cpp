@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "net/debug_output.h"
-#include "net/hash_name.h"
+#include "base/debug_output.h"
+#include "base/hash_name.h"
 
 StatisticsLogSeries::StatisticsLogSeries(std::string name, int values, int s1, int s2, int s3, const LogClock& clock,
                                          std::string folder)

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "net/atomic_file.h"
-#include "net/debug_output.h"
-#include "net/hash_name.h"
+#include "base/atomic_file.h"
+#include "base/debug_output.h"
+#include "base/hash_name.h"
 
 namespace {
 

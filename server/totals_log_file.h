@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "net/calendar_time.h"
+#include "base/calendar_time.h"
 #include "server/statistics_clock.h"
 
 class TotalsLogFile {

@@ -11,10 +11,10 @@
 #include "model/design_text.h"
 #include "model/farm_pet_text.h"
 #include "model/text_fields.h"
-#include "net/atomic_file.h"
-#include "net/debug_output.h"
-#include "net/text_helpers.h"
-#include "net/word_filter.h"
+#include "base/atomic_file.h"
+#include "base/debug_output.h"
+#include "base/text_helpers.h"
+#include "base/word_filter.h"
 
 namespace {
 constexpr const char* kUsersFolder = "users";

@@ -6,7 +6,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "net/calendar_time.h"
+#include "base/calendar_time.h"
 #include "server/server_player.h"
 
 // Whether a typed account name may become part of a file name: not empty, no '\', '/' or

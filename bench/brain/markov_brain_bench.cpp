@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "net/c_random.h"
+#include "base/c_random.h"
 #include "server/markov_brain.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "net/debug_output.h"
+#include "base/debug_output.h"
 #include "net/message_names.h"
 #include "net/packet_parser.h"
 #include "net/receive_fifo.h"
-#include "net/word_filter.h"
+#include "base/word_filter.h"
 
 // A stream of small packets (24-byte "sHeartbeat"-sized to 40-byte ones) parsed in reads of
 // up to 4096 bytes, as a server worker gets them; the queue is emptied between reads.

@@ -20,8 +20,8 @@
 
 #include <asio.hpp>
 
-#include "net/debug_output.h"
-#include "net/iocp_server.h"
+#include "base/debug_output.h"
+#include "transport/iocp_server.h"
 #include "net/message_names.h"
 #include "net/packet.h"
 

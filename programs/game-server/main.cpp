@@ -12,9 +12,9 @@
 #include <string>
 #include <thread>
 
-#include "net/debug_output.h"
-#include "net/deadline_timer.h"
-#include "net/iocp_server.h"
+#include "base/debug_output.h"
+#include "base/deadline_timer.h"
+#include "transport/iocp_server.h"
 #include "server/flx_server.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "net/hash_name.h"
+#include "base/hash_name.h"
 
 struct FakeServerSettings {
     bool giveStartingPet = true;

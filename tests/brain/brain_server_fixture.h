@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "net/c_random.h"
+#include "base/c_random.h"
 #include "server/gazette_service.h"
 #include "server/markov_chat_brain.h"
 #include "tests/server/in_process_server.h"

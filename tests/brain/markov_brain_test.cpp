@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "net/c_random.h"
-#include "net/hash_name.h"
+#include "base/c_random.h"
+#include "base/hash_name.h"
 #include "tests/brain/brain_temp_folder.h"
 #include "tests/brain/markov_reference.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "net/hash_name.h"
+#include "base/hash_name.h"
 #include "server/markov_brain.h"
 
 class ListBrain {

@@ -11,7 +11,7 @@
 #include "engine/image_file.h"
 #include "engine/particle_emitter.h"
 #include "engine/screen_view.h"
-#include "net/random_stream.h"
+#include "base/random_stream.h"
 #include "tests/engine/recording_device.h"
 
 namespace {

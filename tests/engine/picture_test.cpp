@@ -11,7 +11,7 @@
 #include "engine/draw_context.h"
 #include "engine/game_files.h"
 #include "engine/image_file.h"
-#include "net/debug_output.h"
+#include "base/debug_output.h"
 #include "tests/engine/recording_device.h"
 
 namespace {

@@ -17,9 +17,9 @@
 #include <set>
 #include <thread>
 
-#include "net/calendar_time.h"
+#include "base/calendar_time.h"
 #include "net/message_names.h"
-#include "net/name_index.h"
+#include "base/name_index.h"
 #include "server/server_player.h"
 #include "server/user_file.h"
 #include "tests/faults/fault_sockets.h"

@@ -6,7 +6,7 @@
 
 #include "model/item_slot.h"
 #include "model/random_potion.h"
-#include "net/c_random.h"
+#include "base/c_random.h"
 #include "tests/model/text_file.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "net/atomic_file.h"
-#include "net/counter_file.h"
-#include "net/name_index.h"
+#include "base/atomic_file.h"
+#include "base/counter_file.h"
+#include "base/name_index.h"
 #include "temp_folder.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <thread>
 #include <vector>
 
-#include "net/c_random.h"
-#include "net/geometry.h"
-#include "net/random_stream.h"
+#include "base/c_random.h"
+#include "base/geometry.h"
+#include "base/random_stream.h"
 
 TEST(Geometry, TurnToward) {
     EXPECT_FLOAT_EQ(TurnToward(0, 0, 10, 0, 0.0f, 0.1f), 0.1f);

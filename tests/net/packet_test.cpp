@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "net/debug_output.h"
+#include "base/debug_output.h"
 #include "net/memory_endpoint.h"
 #include "net/message_names.h"
 #include "net/packet_parser.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "net/hash_name.h"
+#include "base/hash_name.h"
 #include "net/message_names.h"
 #include "net/message_registry.h"
 

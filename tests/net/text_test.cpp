@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "net/text.h"
-#include "net/text_helpers.h"
+#include "base/text.h"
+#include "base/text_helpers.h"
 
 TEST(Text, ConstructCopyAssignAppend) {
     Text empty;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "net/calendar_time.h"
-#include "net/deadline_timer.h"
+#include "base/calendar_time.h"
+#include "base/deadline_timer.h"
 
 namespace {
 class FakeClock : public ::testing::Test {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "net/word_filter.h"
+#include "base/word_filter.h"
 
 namespace {
 std::string Filter(const std::string& text, int flags) {

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "net/atomic_file.h"
-#include "net/name_index.h"
+#include "base/atomic_file.h"
+#include "base/name_index.h"
 #include "server/account_index.h"
 #include "server/file_writer.h"
 

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "net/deadline_timer.h"
+#include "base/deadline_timer.h"
 #include "net/memory_endpoint.h"
 #include "net/message_names.h"
 #include "net/packet.h"

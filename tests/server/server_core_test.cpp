@@ -8,8 +8,8 @@
 #include <fstream>
 #include <thread>
 
-#include "net/c_random.h"
-#include "net/deadline_timer.h"
+#include "base/c_random.h"
+#include "base/deadline_timer.h"
 #include "net/memory_endpoint.h"
 #include "net/message_names.h"
 #include "server/flx_server.h"

@@ -314,7 +314,7 @@ NetMessage MakeWorldPos(float x, float y) {
     return MakeInts(kMsgWorldPos, {NetMessage::FloatBits(x), NetMessage::FloatBits(y)});
 }
 
-#include "net/calendar_time.h"
+#include "base/calendar_time.h"
 #include "tests/server/user_files.h"
 
 std::string DateFromNow(int minutes) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "net/hash_name.h"
+#include "base/hash_name.h"
 #include "net/net_message.h"
 
 // A received message: its id and payload (id included).

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "model/item_slot.h"
-#include "net/debug_output.h"
+#include "base/debug_output.h"
 #include "server/potion_mixing.h"
 #include "server/rudoze_vizo_store.h"
 

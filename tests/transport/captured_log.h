@@ -4,7 +4,7 @@
 #include <mutex>
 #include <string>
 
-#include "net/debug_output.h"
+#include "base/debug_output.h"
 
 class CapturedLog {
 public:

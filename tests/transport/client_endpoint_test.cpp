@@ -1,4 +1,4 @@
-#include "net/client_endpoint.h"
+#include "transport/client_endpoint.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "net/client_host.h"
-#include "net/iocp_server.h"
+#include "transport/client_host.h"
+#include "transport/iocp_server.h"
 #include "net/message_names.h"
 #include "tests/transport/captured_log.h"
 #include "tests/transport/loopback.h"

@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "net/iocp_server.h"
+#include "transport/iocp_server.h"
 #include "net/message_names.h"
 #include "tests/transport/loopback.h"
 

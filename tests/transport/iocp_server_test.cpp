@@ -1,4 +1,4 @@
-#include "net/iocp_server.h"
+#include "transport/iocp_server.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <set>
 #include <thread>
 
-#include "net/iocp_socket.h"
+#include "transport/iocp_socket.h"
 #include "net/message_names.h"
 #include "tests/transport/captured_log.h"
 #include "tests/transport/loopback.h"

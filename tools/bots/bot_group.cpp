@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <numbers>
 
-#include "net/debug_output.h"
+#include "base/debug_output.h"
 #include "net/message_names.h"
 #include "net/packet.h"
 #include "net/packet_parser.h"

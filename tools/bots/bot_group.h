@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "net/hash_name.h"
+#include "base/hash_name.h"
 #include "net/receive_fifo.h"
 #include "tools/bots/bot_messages.h"
 #include "tools/bots/bot_options.h"

@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "net/debug_output.h"
+#include "base/debug_output.h"
 #include "tools/bots/bot_options.h"
 #include "tools/bots/bot_swarm.h"
 

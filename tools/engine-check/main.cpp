@@ -20,7 +20,7 @@
 #include "engine/particle_emitter.h"
 #include "engine/picture.h"
 #include "engine/sound.h"
-#include "net/debug_output.h"
+#include "base/debug_output.h"
 #include "tools/engine-check/test_card_layout.h"
 
 namespace {

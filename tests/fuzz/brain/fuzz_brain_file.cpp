@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "net/c_random.h"
-#include "net/debug_output.h"
+#include "base/c_random.h"
+#include "base/debug_output.h"
 #include "server/markov_brain.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

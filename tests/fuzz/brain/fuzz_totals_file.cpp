@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "net/debug_output.h"
+#include "base/debug_output.h"
 #include "server/totals_log_file.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "model/farm_pet_text.h"
-#include "net/debug_output.h"
+#include "base/debug_output.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = (SetDebugOutput(DebugTarget::Off), true);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/world_map_file.h"
-#include "net/debug_output.h"
+#include "base/debug_output.h"
 
 namespace {
 void Read(const uint8_t* data, size_t size, FlagTableReader reader, FlagTable& table,

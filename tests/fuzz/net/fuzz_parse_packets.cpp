@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "net/debug_output.h"
+#include "base/debug_output.h"
 #include "net/memory_endpoint.h"
 #include "net/message_names.h"
 #include "net/receive_pump.h"

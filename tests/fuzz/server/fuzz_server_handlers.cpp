@@ -29,9 +29,9 @@
 #include <thread>
 #include <vector>
 
-#include "net/c_random.h"
-#include "net/debug_output.h"
-#include "net/deadline_timer.h"
+#include "base/c_random.h"
+#include "base/debug_output.h"
+#include "base/deadline_timer.h"
 #include "net/memory_endpoint.h"
 #include "net/message_names.h"
 #include "net/message_registry.h"

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "net/debug_output.h"
+#include "base/debug_output.h"
 #include "server/rudoze_vizo_store.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,4 +1,4 @@
-#include "net/calendar_time.h"
+#include "base/calendar_time.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "net/geometry.h"
+#include "base/geometry.h"
 
 #include <cmath>
 #include <utility>

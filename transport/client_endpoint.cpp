@@ -1,11 +1,11 @@
-#include "net/client_endpoint.h"
+#include "transport/client_endpoint.h"
 
 #include <sys/socket.h>
 
 #include <cerrno>
 #include <utility>
 
-#include "net/client_host.h"
+#include "transport/client_host.h"
 #include "net/message_names.h"
 
 namespace {

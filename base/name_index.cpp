@@ -1,14 +1,14 @@
-#include "net/name_index.h"
+#include "base/name_index.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
-#include "net/atomic_file.h"
-#include "net/debug_output.h"
-#include "net/text_helpers.h"
-#include "net/word_filter.h"
+#include "base/atomic_file.h"
+#include "base/debug_output.h"
+#include "base/text_helpers.h"
+#include "base/word_filter.h"
 
 namespace {
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }

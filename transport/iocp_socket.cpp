@@ -1,9 +1,9 @@
-#include "net/iocp_socket.h"
+#include "transport/iocp_socket.h"
 
 #include <utility>
 
-#include "net/debug_output.h"
-#include "net/iocp_stream_tail.h"
+#include "base/debug_output.h"
+#include "transport/iocp_stream_tail.h"
 
 namespace {
 // Each worker reads into one buffer of its own, so an idle connection pins no read buffer.

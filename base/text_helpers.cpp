@@ -1,4 +1,4 @@
-#include "net/text_helpers.h"
+#include "base/text_helpers.h"
 
 #include <cctype>
 #include <cstring>

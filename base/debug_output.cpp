@@ -1,4 +1,4 @@
-#include "net/debug_output.h"
+#include "base/debug_output.h"
 
 #include <cstdarg>
 #include <cstdio>

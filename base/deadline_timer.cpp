@@ -1,4 +1,4 @@
-#include "net/deadline_timer.h"
+#include "base/deadline_timer.h"
 
 #include <atomic>
 #include <chrono>

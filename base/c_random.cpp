@@ -1,4 +1,4 @@
-#include "net/c_random.h"
+#include "base/c_random.h"
 
 #include <mutex>
 

@@ -1,4 +1,4 @@
-#include "net/client_host.h"
+#include "transport/client_host.h"
 
 #include <netdb.h>
 #include <netinet/in.h>

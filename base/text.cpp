@@ -1,4 +1,4 @@
-#include "net/text.h"
+#include "base/text.h"
 
 #include <algorithm>
 #include <cctype>

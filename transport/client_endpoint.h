@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "net/client_socket_handler.h"
-#include "net/fifo.h"
+#include "transport/client_socket_handler.h"
+#include "base/fifo.h"
 #include "net/net_endpoint.h"
 
 inline constexpr int32_t kSendFifoCapacity = 10000;  // at most 9999 packets

@@ -1,4 +1,4 @@
-#include "net/atomic_file.h"
+#include "base/atomic_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "net/debug_output.h"
+#include "base/debug_output.h"
 
 namespace {
 std::atomic<unsigned> gTemporaryCounter{0};

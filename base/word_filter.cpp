@@ -1,4 +1,4 @@
-#include "net/word_filter.h"
+#include "base/word_filter.h"
 
 #include <cstring>
 #include <string>

@@ -1,4 +1,4 @@
-#include "net/counter_file.h"
+#include "base/counter_file.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -8,8 +8,8 @@
 #include <mutex>
 #include <string>
 
-#include "net/atomic_file.h"
-#include "net/debug_output.h"
+#include "base/atomic_file.h"
+#include "base/debug_output.h"
 
 namespace {
 std::mutex gMutex;

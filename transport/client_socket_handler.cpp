@@ -1,4 +1,4 @@
-#include "net/client_socket_handler.h"
+#include "transport/client_socket_handler.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -12,8 +12,8 @@
 #include <cstring>
 #include <memory>
 
-#include "net/debug_output.h"
-#include "net/iocp_stream_tail.h"
+#include "base/debug_output.h"
+#include "transport/iocp_stream_tail.h"
 
 namespace {
 // The thread wakes at least this often even when nothing happens.

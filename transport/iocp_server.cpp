@@ -1,4 +1,4 @@
-#include "net/iocp_server.h"
+#include "transport/iocp_server.h"
 
 #include <algorithm>
 #include <atomic>
@@ -12,8 +12,8 @@
 
 #include <asio.hpp>
 
-#include "net/debug_output.h"
-#include "net/iocp_socket.h"
+#include "base/debug_output.h"
+#include "transport/iocp_socket.h"
 #include "net/message_names.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "net/random_stream.h"
+#include "base/random_stream.h"
 
 namespace {
 constexpr int32_t kModulus = 2147483647;  // 2^31 - 1
