@@ -79,8 +79,3 @@ int FlagTable::LastFlagAt(float x, float y) const {
     ForEachFlagAt(x, y, [&last](int index, const MinigameFlag&) { last = index; });
     return last;
 }
-
-FlagTable& SharedFlagTable() {
-    static FlagTable table;
-    return table;
-}

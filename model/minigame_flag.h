@@ -59,6 +59,3 @@ public:
 private:
     MinigameFlag flags_[kFlagTableSize];
 };
-
-// The process's one table.
-FlagTable& SharedFlagTable();

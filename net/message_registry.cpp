@@ -84,23 +84,6 @@ void MessageRegistry::Clear() {
     ClearServerHandlers();
 }
 
-MessageRegistry& TheMessageRegistry() {
-    static MessageRegistry registry;
-    return registry;
-}
-
-bool RegisterMessage(std::string_view name, ClientHandler client, ServerHandler server) {
-    return TheMessageRegistry().Register(name, std::move(client), std::move(server));
-}
-
-void DispatchToClient(const uint8_t* payload, int32_t length) { TheMessageRegistry().DispatchToClient(payload, length); }
-
-void DispatchToServer(int32_t senderId, const uint8_t* payload, int32_t length) {
-    TheMessageRegistry().DispatchToServer(senderId, payload, length);
-}
-
-void ResetMessageRegistry() { TheMessageRegistry().Clear(); }
-
 const MessageName* FindMessageName(MessageId id) {
     for (const MessageName& entry : kMessageNames) {
         if (entry.id == id) return &entry;

@@ -3,8 +3,8 @@
 // 100 buckets (id mod 100) of 10 slots. A payload (int32 id, then fields) is dispatched by
 // its first 4 bytes; the handler reads from the first field after the id.
 //
-// Registration is explicit: the server calls RegisterServerHandlers() and the client
-// RegisterClientHandlers() (their own code) before the first message can arrive. The
+// Each program side owns its registry and hands it to the code that registers handlers (the
+// server's areas, the client's handler groups) before the first message can arrive. The
 // registry takes no locks: register before dispatching starts, dispatch from one thread.
 
 #include <cstdint>
@@ -52,11 +52,3 @@ private:
     ServerSlot server_[kBuckets][kSlots];
 };
 
-// The process-wide registry used by the pumps.
-MessageRegistry& TheMessageRegistry();
-
-bool RegisterMessage(std::string_view name, ClientHandler client, ServerHandler server);
-void DispatchToClient(const uint8_t* payload, int32_t length);
-void DispatchToServer(int32_t senderId, const uint8_t* payload, int32_t length);
-// Empties both tables of the process-wide registry (tests, and a server made anew).
-void ResetMessageRegistry();

@@ -8,5 +8,5 @@
 
 inline constexpr int32_t kPumpBufferSize = 4000;
 
-void ReceivePump(NetEndpoint& endpoint, const MessageRegistry& registry = TheMessageRegistry());
-void ServerReceivePump(NetEndpoint& endpoint, const MessageRegistry& registry = TheMessageRegistry());
+void ReceivePump(NetEndpoint& endpoint, const MessageRegistry& registry);
+void ServerReceivePump(NetEndpoint& endpoint, const MessageRegistry& registry);

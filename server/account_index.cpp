@@ -14,8 +14,11 @@
 #include "server/file_writer.h"
 
 
-AccountIndex::AccountIndex(FileWriter& files, std::string counterPath, int32_t blockSize)
-    : files_(files), counterPath_(std::move(counterPath)), blockSize_(std::max(blockSize, 2)) {
+AccountIndex::AccountIndex(FileWriter& files, DataFolder data, int32_t blockSize)
+    : files_(files),
+      data_(std::move(data)),
+      counterPath_(data_.Path("UNIQUE_USER_ID.dat")),
+      blockSize_(std::max(blockSize, 2)) {
     if (FILE* file = std::fopen(counterPath_.c_str(), "r")) {
         int32_t read = 0;
         if (std::fscanf(file, "%" SCNd32, &read) == 1 && read > 0) {
@@ -56,13 +59,13 @@ void AccountIndex::AddKeys(IndexFile& file, const char* name) {
 }
 
 bool AccountIndex::IsNameFree(const char* name) {
-    const IndexFile& index = Load(NameIndexPath(name));
+    const IndexFile& index = Load(NameIndexPath(name, data_.Path("")));
     return index.plain.count(FoldedName(name)) == 0 && index.mapped.count(LenientNameKey(name)) == 0;
 }
 
 void AccountIndex::AddName(const char* name) {
     const std::string cleaned = CleanedIndexName(name);
-    const std::string path = NameIndexPath(cleaned.c_str());
+    const std::string path = NameIndexPath(cleaned.c_str(), data_.Path(""));
     IndexFile& index = Load(path);
     index.body += cleaned;
     index.body += '\n';
@@ -96,10 +99,10 @@ void AccountIndex::ReserveAhead(bool wait) {
 
 std::string AccountIndex::FindUserFile(const char* accountName) {
     if (!mixedCaseListed_) {
-        mixedCaseFiles_ = ListMixedCaseUserFiles();
+        mixedCaseFiles_ = ListMixedCaseUserFiles(data_);
         mixedCaseListed_ = true;
     }
-    return ::FindUserFile(accountName, mixedCaseFiles_);
+    return ::FindUserFile(accountName, mixedCaseFiles_, data_);
 }
 
 int32_t AccountIndex::NextUserId() {

@@ -21,8 +21,9 @@ class FileWriter;
 
 class AccountIndex {
 public:
-    // counterPath: the user-id counter file. Reads the counter and reserves the first block.
-    AccountIndex(FileWriter& files, std::string counterPath = "UNIQUE_USER_ID.dat", int32_t blockSize = 1000);
+    // The counter ("UNIQUE_USER_ID.dat"), the name index ("names/") and the user files
+    // ("users/") lie in data. Reads the counter and reserves the first block.
+    explicit AccountIndex(FileWriter& files, DataFolder data = {}, int32_t blockSize = 1000);
     ~AccountIndex();
     AccountIndex(const AccountIndex&) = delete;
     AccountIndex& operator=(const AccountIndex&) = delete;
@@ -53,6 +54,7 @@ private:
     void ReserveAhead(bool wait);
 
     FileWriter& files_;
+    DataFolder data_;
     std::string counterPath_;
     int32_t blockSize_;
     std::unordered_map<std::string, IndexFile> indexFiles_;

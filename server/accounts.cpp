@@ -11,7 +11,9 @@
 #include "net/message_names.h"
 #include "base/name_index.h"
 #include "base/text_helpers.h"
-#include "server/flx_server.h"
+#include "server/accounts.h"
+#include "server/server_context.h"
+#include "server/server_handlers.h"
 #include "server/user_file.h"
 
 namespace {
@@ -26,103 +28,109 @@ NetMessage MakeMessage(MessageId id, int32_t capacity) {
 }
 }  // namespace
 
-void FLXServer::OnAccept(int32_t sender, NetMessage&) {
-    while (std::unique_ptr<ServerPlayer> old = world_.RemoveKey(sender)) DestroyPlayer(std::move(old));
-    while (std::unique_ptr<ServerPlayer> old = farm_.RemoveKey(sender)) DestroyPlayer(std::move(old));
+AccountsArea::AccountsArea(ServerContext& context, WorldPresence& presence, InventoryControl& inventory)
+    : ctx_(context), presence_(presence), inventory_(inventory) {}
+
+void AccountsArea::Register(ServerHandlers& handlers) {
+    handlers.Add("accept", [this](int32_t sender, NetMessage& message) { OnAccept(sender, message); });
+    handlers.Add("close", [this](int32_t sender, NetMessage&) { presence_.Disconnect(sender); });
+    handlers.Add("namePass", SenderIn::Farm, [this](ServerPlayer& player, NetMessage& message) {
+        OnNamePass(player, message);
+    });
+    // "getPortInfo" is accepted and answered with nothing.
+    handlers.Add("getPortInfo", [](int32_t, NetMessage&) {});
+}
+
+void AccountsArea::OnAccept(int32_t sender, NetMessage&) {
+    while (std::unique_ptr<ServerPlayer> old = ctx_.World().RemoveKey(sender)) ctx_.DestroyPlayer(std::move(old));
+    while (std::unique_ptr<ServerPlayer> old = ctx_.Farm().RemoveKey(sender)) ctx_.DestroyPlayer(std::move(old));
 
     NetMessage greeting = MakeMessage(kMsgPlainTextGreeting, 64);
     greeting.WriteString("You have connected to Wenlow.");
-    SendTo(sender, greeting);
+    ctx_.SendTo(sender, greeting);
 
-    if (!dododuzLoaded_) LoadDododuz();
-    farm_.Append(std::make_unique<ServerPlayer>(sender, CurrentCalendarTime()));
+    ctx_.Farm().Append(std::make_unique<ServerPlayer>(sender, CurrentCalendarTime()));
 
     NetMessage connected = MakeMessage(kMsgConnected, 8);
     connected.WriteInt(sender);
-    SendTo(sender, connected);
+    ctx_.SendTo(sender, connected);
 }
 
-void FLXServer::OnClose(int32_t sender, NetMessage&) { Disconnect(sender); }
-
-void FLXServer::Refuse(ServerPlayer& player, int32_t code) {
+void AccountsArea::Refuse(ServerPlayer& player, int32_t code) {
     // The refused connection stays as a nameless record that holds nothing of the account.
     const int32_t id = player.connectionId_;
     player = ServerPlayer(id, CurrentCalendarTime());
-    SendDisconnectOrder(id, code);
+    ctx_.SendDisconnectOrder(id, code);
 }
 
-void FLXServer::OnNamePass(int32_t sender, NetMessage& message) {
-    ServerPlayer* player = farm_.Find(sender);
-    if (!player) {
-        SendDisconnectOrder(sender, 1);
-        return;
-    }
-    if (player->IsLoggedIn() || player->loginPending_) {
+void AccountsArea::OnNamePass(ServerPlayer& player, NetMessage& message) {
+    const int32_t sender = player.connectionId_;
+    if (player.IsLoggedIn() || player.loginPending_) {
         DebugPrintLine("Client Error: namePass from connection %d, which is already logging in or logged in", sender);
         return;
     }
     int32_t versionBits = 0;
     message.ReadInt(versionBits);
     if (message.Failed() || NetMessage::BitsToFloat(versionBits) != kClientVersion) {
-        SendDisconnectOrder(sender, 6);
+        ctx_.SendDisconnectOrder(sender, 6);
         return;
     }
     if (message.Length() > kNamePassLimit) {
-        SendDisconnectOrder(sender, 2);
+        ctx_.SendDisconnectOrder(sender, 2);
         return;
     }
-    static char name[kFieldBufferSize];
-    static char password[kFieldBufferSize];
+    char name[kFieldBufferSize];
+    char password[kFieldBufferSize];
     name[0] = password[0] = '\0';
     message.ReadString(name, kFieldBufferSize - 1);
     message.ReadString(password, kFieldBufferSize - 1);
     if (message.Failed() || !name[0] || !password[0] || !IsUsableAccountName(name)) {
-        SendDisconnectOrder(sender, 2);
+        ctx_.SendDisconnectOrder(sender, 2);
         return;
     }
-    if (IsNameOnline(name)) {
-        SendDisconnectOrder(sender, 5);
+    if (ctx_.IsNameOnline(name)) {
+        ctx_.SendDisconnectOrder(sender, 5);
         return;
     }
 
     // A fresh record, so nothing of an earlier refused attempt on this connection remains.
     const CalendarTime now = CurrentCalendarTime();
-    *player = ServerPlayer(sender, now);
-    player->SetAccountName(name);
-    CopyBounded(password, kPasswordSize, player->password_, kPasswordSize);
+    player = ServerPlayer(sender, now);
+    player.SetAccountName(name);
+    CopyBounded(password, kPasswordSize, player.password_, kPasswordSize);
 
     // A save still on its way to the disk is newer than the file.
     std::string pendingText;
-    const bool pending = files_.Pending(UserFilePath(player->accountName_), pendingText);
-    const std::string path = pending ? UserFilePath(player->accountName_) : accounts_.FindUserFile(player->accountName_);
+    const bool pending = ctx_.Files().Pending(UserFilePath(player.accountName_, ctx_.Data()), pendingText);
+    const std::string path = pending ? UserFilePath(player.accountName_, ctx_.Data()) : ctx_.Accounts().FindUserFile(player.accountName_);
     PasswordWorker::Request request;
-    request.serial = player->serial_;
+    request.serial = player.serial_;
     request.connectionId = sender;
-    request.password = player->password_;
+    request.password = player.password_;
     if (path.empty()) {
-        if (!accounts_.IsNameFree(player->accountName_)) {
-            Refuse(*player, 4);
+        if (!ctx_.Accounts().IsNameFree(player.accountName_)) {
+            Refuse(player, 4);
             return;
         }
         request.job = PasswordWorker::Job::Hash;
     } else {
-        const bool read = pending ? ReadUserFileText(pendingText, *player, now) : ReadUserFile(path, *player, now);
+        const bool read = pending ? ReadUserFileText(pendingText, player, now) : ReadUserFile(path, player, now);
         if (!read) {
             // A damaged account file is never replaced by a new account of the same name.
-            Refuse(*player, 3);
+            Refuse(player, 3);
             return;
         }
         request.job = PasswordWorker::Job::Check;
-        request.passwordLine = player->passwordLine_;
+        request.passwordLine = player.passwordLine_;
     }
-    CopyBounded(player->accountName_, kAccountNameSize, player->pendingName_, kAccountNameSize);
-    player->ClearAccountName();
-    player->loginPending_ = true;
-    onlineNames_.Add(player->pendingName_);
+    CopyBounded(player.accountName_, kAccountNameSize, player.pendingName_, kAccountNameSize);
+    player.ClearAccountName();
+    player.loginPending_ = true;
+    ctx_.Online().Add(player.pendingName_);
     passwords_.Submit(std::move(request));
 }
 
-void FLXServer::TakePasswordResults() {
+void AccountsArea::TakePasswordResults() {
     // A login burst finishes in small batches until a share of the tick is spent; what is
     // left waits for the next tick, so the tick stays short however many results are ready.
     constexpr size_t kBatch = 4;
@@ -136,8 +144,8 @@ void FLXServer::TakePasswordResults() {
     }
 }
 
-void FLXServer::TakePasswordResult(PasswordWorker::Result& result) {
-    ServerPlayer* player = FindAnywhere(result.request.connectionId);
+void AccountsArea::TakePasswordResult(PasswordWorker::Result& result) {
+    ServerPlayer* player = ctx_.FindAnywhere(result.request.connectionId);
     if (!player || player->serial_ != result.request.serial) return;  // gone meanwhile
     if (player->loginPending_) {
         if (result.request.job == PasswordWorker::Job::Check) {
@@ -152,7 +160,7 @@ void FLXServer::TakePasswordResult(PasswordWorker::Result& result) {
     }
 }
 
-void FLXServer::FinishLogin(ServerPlayer& player, bool passwordMatches) {
+void AccountsArea::FinishLogin(ServerPlayer& player, bool passwordMatches) {
     if (!passwordMatches) {
         Refuse(player, 3);
         return;
@@ -174,11 +182,11 @@ void FLXServer::FinishLogin(ServerPlayer& player, bool passwordMatches) {
     }
     SendStartState(player);
     player.sessionStart_ = now;
-    player.idleTimer_.Arm(kIdleSeconds);
+    player.idleTimer_.Arm(kIdleSeconds, ctx_.Now());
     char text[128];
     std::snprintf(text, sizeof text, "** %s has joined.", player.ShownName());
-    SendSystemTextToList(farm_, text);
-    QueueEvent(static_cast<int32_t>(player.userId_), ServerEvent::kFriendLoggedOn, 0, 1, player.ShownName());
+    ctx_.SendSystemTextToList(ctx_.Farm(), text);
+    ctx_.QueueEvent(static_cast<int32_t>(player.userId_), ServerEvent::kFriendLoggedOn, 0, 1, player.ShownName());
     SendPlayerListsText(player);
 
     if (!IsPasswordHash(player.passwordLine_)) {
@@ -191,28 +199,28 @@ void FLXServer::FinishLogin(ServerPlayer& player, bool passwordMatches) {
     }
 }
 
-void FLXServer::CreateAccount(ServerPlayer& player, std::string passwordHash) {
+void AccountsArea::CreateAccount(ServerPlayer& player, std::string passwordHash) {
     if (passwordHash.empty()) {
         DebugPrintLine("FLXServer: no password hash for the new account '%s'", player.pendingName_);
         Refuse(player, 1);
         return;
     }
-    if (!accounts_.IsNameFree(player.pendingName_)) {
+    if (!ctx_.Accounts().IsNameFree(player.pendingName_)) {
         Refuse(player, 4);
         return;
     }
     player.loginPending_ = false;
     player.SetAccountName(player.pendingName_);
     player.pendingName_[0] = '\0';
-    accounts_.AddName(player.accountName_);
-    player.userId_ = static_cast<uint32_t>(accounts_.NextUserId());
+    ctx_.Accounts().AddName(player.accountName_);
+    player.userId_ = static_cast<uint32_t>(ctx_.Accounts().NextUserId());
     player.passwordLine_ = std::move(passwordHash);
 
     for (ItemSlot& item : player.items_) item = ItemSlot{};
     player.items_[0].kind_ = kPotionBrew;
     player.items_[11].kind_ = kPotionTonic;
 
-    if (FILE* file = std::fopen("startingPet.dat", "r")) {
+    if (FILE* file = std::fopen(ctx_.DataPath("startingPet.dat").c_str(), "r")) {
         FarmPet& pet = player.pets_[0];
         ClearFarmPet(pet);
         if (!ReadDesignText(file, pet.design_, kFileVersion, true)) {
@@ -228,40 +236,40 @@ void FLXServer::CreateAccount(ServerPlayer& player, std::string passwordHash) {
     SendStartState(player);
     char text[128];
     std::snprintf(text, sizeof text, "** NEW PLAYER %s has joined.", player.ShownName());
-    SendSystemTextToList(farm_, text);
-    SaveUser(player);
+    ctx_.SendSystemTextToList(ctx_.Farm(), text);
+    ctx_.SaveUser(player);
     player.sessionStart_ = CurrentCalendarTime();
-    player.idleTimer_.Arm(kIdleSeconds);
+    player.idleTimer_.Arm(kIdleSeconds, ctx_.Now());
     SendPlayerListsText(player);
 }
 
-void FLXServer::SendStartState(ServerPlayer& player) {
+void AccountsArea::SendStartState(ServerPlayer& player) {
     NetMessage start = MakeMessage(kMsgStartPlaying, 16);
     start.WriteInt(static_cast<int32_t>(player.userId_)).WriteInt(player.connectionId_).WriteInt(player.level_);
-    SendTo(player.connectionId_, start);
+    ctx_.SendTo(player.connectionId_, start);
 
     for (const PetDesign& design : player.designs_) {
         if (design.slotMarker_ == -1) continue;
         NetMessage definition = MakeMessage(kMsgGetPetDef, 2100);
         definition.WriteInt(design.slotMarker_);
         WriteDesignRaw(definition, design);
-        SendTo(player.connectionId_, definition);
+        ctx_.SendTo(player.connectionId_, definition);
     }
     NetMessage ids = MakeMessage(kMsgGetPetLibIDs, 40);
     for (int32_t id : player.bookIds_) ids.WriteInt(id);
-    SendTo(player.connectionId_, ids);
+    ctx_.SendTo(player.connectionId_, ids);
 
-    SendInventory(player, -1);
+    inventory_.SendInventory(player, -1);
     for (int slot = 0; slot < kFarmPetSlotCount; ++slot) {
         if (!player.pets_[slot].IsOccupied()) continue;
         NetMessage pet = MakeMessage(kMsgGetFarmPet, 2200);
         WriteFarmPetMessage(pet, slot, player.pets_[slot]);
-        SendTo(player.connectionId_, pet);
+        ctx_.SendTo(player.connectionId_, pet);
     }
-    SendMoney(player);
+    ctx_.SendMoney(player);
 }
 
-void FLXServer::SendPlayerListsText(ServerPlayer& player) {
+void AccountsArea::SendPlayerListsText(ServerPlayer& player) {
     const auto send = [&](const PlayerList& list, const char* title) {
         std::string text = title;
         int counted = 0;
@@ -274,8 +282,8 @@ void FLXServer::SendPlayerListsText(ServerPlayer& player) {
         }
         if (counted == 0) return;
         text += counted < 3 ? "." : ", ...";
-        SendSystemText(player.connectionId_, text.c_str());
+        ctx_.SendSystemText(player.connectionId_, text.c_str());
     };
-    send(farm_, "** Players on farm: ");
-    send(world_, "** Players in world: ");
+    send(ctx_.Farm(), "** Players on farm: ");
+    send(ctx_.World(), "** Players in world: ");
 }

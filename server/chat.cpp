@@ -13,7 +13,10 @@
 #include "net/message_names.h"
 #include "base/text_helpers.h"
 #include "base/word_filter.h"
-#include "server/flx_server.h"
+#include "server/chat.h"
+#include "server/dododuz.h"
+#include "server/server_context.h"
+#include "server/server_handlers.h"
 #include "server/user_file.h"
 
 namespace {
@@ -77,19 +80,29 @@ constexpr CommandRow kCommandRows[] = {
 };
 }  // namespace
 
-void FLXServer::OnSchat(int32_t sender, NetMessage& message) {
-    ServerPlayer* speaker = farm_.Find(sender);
+ChatArea::ChatArea(ServerContext& context, InventoryControl& inventory, DododuzArea& dododuz)
+    : ctx_(context), inventory_(inventory), dododuz_(dododuz) {}
+
+void ChatArea::Register(ServerHandlers& handlers) {
+    handlers.Add("schat", [this](int32_t sender, NetMessage& message) { OnSchat(sender, message); });
+    handlers.Add("listToggle", SenderIn::Anywhere, [this](ServerPlayer& player, NetMessage& message) {
+        OnListToggle(player, message);
+    });
+}
+
+void ChatArea::OnSchat(int32_t sender, NetMessage& message) {
+    ServerPlayer* speaker = ctx_.Farm().Find(sender);
     const bool onFarm = speaker != nullptr;
-    if (!speaker) speaker = world_.Find(sender);
+    if (!speaker) speaker = ctx_.World().Find(sender);
     if (!speaker) {
-        SendDisconnectOrder(sender, 1);
+        ctx_.SendDisconnectOrder(sender, 1);
         return;
     }
     if (!speaker->IsLoggedIn()) {
         DebugPrintLine("Client Error: schat from connection %d, which has not logged in", sender);
         return;
     }
-    if (speaker->level_ == 0 && speaker->minutesPlayed_ < chatLock_) return;
+    if (speaker->level_ == 0 && speaker->minutesPlayed_ < ctx_.ChatLock()) return;
     if (message.Length() > kChatMessageLimit) return;
     char line[kChatMessageLimit + 8] = {};
     message.ReadString(line, kChatMessageLimit);
@@ -103,25 +116,12 @@ void FLXServer::OnSchat(int32_t sender, NetMessage& message) {
     }
     if (!line[0]) return;
     Speak(*speaker, line, onFarm ? kFromFarm : kFromWorld);
-    RecordSample(statistics_, "playerChatFrequency", 2, {static_cast<double>(world_.Count() + farm_.Count()), 1.0},
+    RecordSample(ctx_.Statistics(), "playerChatFrequency", 2, {static_cast<double>(ctx_.World().Count() + ctx_.Farm().Count()), 1.0},
                  1, 10, 60);
-    HearNearDododuz(*speaker, line);
+    dododuz_.Hear(*speaker, line);
 }
 
-void FLXServer::HearNearDododuz(ServerPlayer& speaker, const char* line) {
-    if (!services_.brain || !WithinRadius(400.0f, speaker.x_, speaker.y_, kDododuzX, kDododuzY)) return;
-    char cleaned[kChatMessageLimit + 8];
-    CopyBounded(line, sizeof cleaned, cleaned, sizeof cleaned);
-    FilterWords(cleaned, 0);
-    const Text reply = services_.brain->LearnAndReply(cleaned);
-    std::string text = "Dododuz says, ";
-    text += reply.CStr();
-    NetMessage message(4000);
-    message.WriteInt(static_cast<int32_t>(kMsgCchat)).WriteInt(0).WriteString(text.substr(0, 3900));
-    SendToList(world_, message);
-}
-
-void FLXServer::Speak(ServerPlayer& speaker, const char* line, int kind) {
+void ChatArea::Speak(ServerPlayer& speaker, const char* line, int kind) {
     char cleaned[kChatMessageLimit + 8];
     CopyBounded(line, sizeof cleaned, cleaned, sizeof cleaned);
     FilterWords(cleaned, 0);
@@ -146,15 +146,15 @@ void FLXServer::Speak(ServerPlayer& speaker, const char* line, int kind) {
     };
     RecipientList farmIds, worldIds;
     if (kind == kFromFarm || kind == kToFriends) {
-        farmIds = recipients(farm_);
-        SendToIds(farmIds, message);
+        farmIds = recipients(ctx_.Farm());
+        ctx_.SendToIds(farmIds, message);
     }
     if (kind == kFromWorld || kind == kToFriends) {
-        worldIds = recipients(world_);
-        SendToIds(worldIds, message);
+        worldIds = recipients(ctx_.World());
+        ctx_.SendToIds(worldIds, message);
     }
 
-    FILE* log = std::fopen(kChatLogFile, "a");
+    FILE* log = std::fopen(ctx_.DataPath(kChatLogFile).c_str(), "a");
     if (!log) return;
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -169,7 +169,7 @@ void FLXServer::Speak(ServerPlayer& speaker, const char* line, int kind) {
         entry += title;
         for (int32_t id : ids) {
             if (id == speaker.connectionId_) continue;
-            const ServerPlayer* listener = FindAnywhere(id);
+            const ServerPlayer* listener = ctx_.FindAnywhere(id);
             entry += "^" + std::to_string(listener ? static_cast<int32_t>(listener->userId_) : 0);
         }
     };
@@ -180,7 +180,7 @@ void FLXServer::Speak(ServerPlayer& speaker, const char* line, int kind) {
     std::fclose(log);
 }
 
-void FLXServer::SendWhoList(ServerPlayer& to, const PlayerList& list, const char* title) {
+void ChatArea::SendWhoList(ServerPlayer& to, const PlayerList& list, const char* title) {
     std::string line = title;
     bool first = true;
     for (const auto& player : list) {
@@ -188,32 +188,32 @@ void FLXServer::SendWhoList(ServerPlayer& to, const PlayerList& list, const char
         const std::string name = player->ShownName();
         std::string longer = line + (first || line.empty() ? "" : ", ") + name;
         if (static_cast<int>(longer.size()) > kWhoLineLimit) {
-            SendSystemText(to.connectionId_, line.c_str());
+            ctx_.SendSystemText(to.connectionId_, line.c_str());
             longer = name;
         }
         line = longer;
         first = false;
     }
-    if (!line.empty()) SendSystemText(to.connectionId_, line.c_str());
+    if (!line.empty()) ctx_.SendSystemText(to.connectionId_, line.c_str());
 }
 
-void FLXServer::Whisper(ServerPlayer& speaker, const char* targetName, const char* text) {
-    ServerPlayer* target = FindByShownName(targetName);
+void ChatArea::Whisper(ServerPlayer& speaker, const char* targetName, const char* text) {
+    ServerPlayer* target = ctx_.FindByShownName(targetName);
     char reply[512];
     if (!target) {
         std::snprintf(reply, sizeof reply, "ERROR: no player '%s'", targetName);
-        SendSystemText(speaker.connectionId_, reply);
+        ctx_.SendSystemText(speaker.connectionId_, reply);
         return;
     }
     std::snprintf(reply, sizeof reply, "%s whispers, %s", speaker.ShownName(), text);
     if (!ListContains(target->ignored_, static_cast<int32_t>(speaker.userId_))) {
-        SendChat(target->connectionId_, 3, reply);
+        ctx_.SendChat(target->connectionId_, 3, reply);
     }
-    if (target != &speaker) SendChat(speaker.connectionId_, 3, reply);
+    if (target != &speaker) ctx_.SendChat(speaker.connectionId_, 3, reply);
     target->SetLastWhisperer(speaker.ShownName());
 }
 
-void FLXServer::RunCommand(ServerPlayer& speaker, const char* line) {
+void ChatArea::RunCommand(ServerPlayer& speaker, const char* line) {
     const int length = static_cast<int>(std::strlen(line));
     if (length < 2) return;
     const bool admin = speaker.level_ == 1;
@@ -242,7 +242,7 @@ void FLXServer::RunCommand(ServerPlayer& speaker, const char* line) {
         case Command::Money:
             if (admin) {
                 speaker.money_ += std::atoi(TakeWord(line, position).c_str());
-                SendMoney(speaker);
+                ctx_.SendMoney(speaker);
             }
             break;
         case Command::TestFill:
@@ -250,40 +250,40 @@ void FLXServer::RunCommand(ServerPlayer& speaker, const char* line) {
                 for (int slot = 0; slot < kGroundFirstSlot + kGroundSlotCount; ++slot) {
                     ItemSlot& item = speaker.items_[slot];
                     item = ItemSlot{};
-                    item.kind_ = static_cast<int8_t>(SharedRandom() % 6 + 1);
-                    item.grade_ = SharedRandom() % 8;
+                    item.kind_ = static_cast<int8_t>(ctx_.Random().Next() % 6 + 1);
+                    item.grade_ = ctx_.Random().Next() % 8;
                 }
             }
-            SendInventory(speaker, -1);
+            inventory_.SendInventory(speaker, -1);
             break;
         case Command::WhoWas: {
-            SendSystemText(to, "--- Previous players:");
-            int index = logOffIndex_;
+            ctx_.SendSystemText(to, "--- Previous players:");
+            int index = ctx_.LogOffIndex();
             for (int count = 0; count < kLogOffHistorySize - 1; ++count) {
                 index = index == 0 ? kLogOffHistorySize - 1 : index - 1;
-                const LogOffRecord& record = logOffs_[index];
+                const LogOffRecord& record = ctx_.LogOff(index);
                 if (!record.name_[0]) break;
                 std::snprintf(reply, sizeof reply, "%s %s %d", record.time_, record.name_, record.minutes_);
-                SendSystemText(to, reply);
+                ctx_.SendSystemText(to, reply);
             }
             break;
         }
         case Command::WhoAll:
-            SendWhoList(speaker, farm_, "farm: ");
-            SendWhoList(speaker, world_, "world: ");
+            SendWhoList(speaker, ctx_.Farm(), "farm: ");
+            SendWhoList(speaker, ctx_.World(), "world: ");
             break;
         case Command::Who:
-            if (farm_.Contains(&speaker)) {
-                SendWhoList(speaker, farm_, "farm: ");
+            if (ctx_.Farm().Contains(&speaker)) {
+                SendWhoList(speaker, ctx_.Farm(), "farm: ");
             } else {
-                SendWhoList(speaker, world_, "world: ");
+                SendWhoList(speaker, ctx_.World(), "world: ");
             }
             break;
         case Command::NewName: {
             const std::string name = TakeWord(line, position);
             const std::string newName = TakeWord(line, position);
             ServerPlayer* target = nullptr;
-            for (const auto& player : world_) {
+            for (const auto& player : ctx_.World()) {
                 if (player->IsLoggedIn() && SameName(player->ShownName(), name.c_str())) {
                     target = player.get();
                     break;
@@ -297,73 +297,73 @@ void FLXServer::RunCommand(ServerPlayer& speaker, const char* line) {
             } else {
                 target->SetDisplayName(newName.c_str());
                 std::snprintf(reply, sizeof reply, "'%s' changed to '%s'.", target->accountName_, target->displayName_);
-                for (const auto& viewer : world_) {
+                for (const auto& viewer : ctx_.World()) {
                     const int index = viewer->seen_.Find(target->connectionId_);
                     if (index >= 0) viewer->seen_.Free(index);
                 }
             }
-            SendSystemText(to, reply);
+            ctx_.SendSystemText(to, reply);
             break;
         }
         case Command::ChatLock:
-            chatLock_ = std::atoi(TakeWord(line, position).c_str());
-            std::snprintf(reply, sizeof reply, "CHATLOCK changed to %d", chatLock_);
-            SendSystemText(to, reply);
+            ctx_.SetChatLock(std::atoi(TakeWord(line, position).c_str()));
+            std::snprintf(reply, sizeof reply, "CHATLOCK changed to %d", ctx_.ChatLock());
+            ctx_.SendSystemText(to, reply);
             break;
         case Command::Kick: {
             const std::string name = TakeWord(line, position);
             const long minutes = std::strtol(TakeWord(line, position).c_str(), nullptr, 10);
-            ServerPlayer* target = FindByShownName(name.c_str());
+            ServerPlayer* target = ctx_.FindByShownName(name.c_str());
             if (!target) {
                 std::snprintf(reply, sizeof reply, "ERROR: couldn't find player '%s'", name.c_str());
-                SendSystemText(to, reply);
+                ctx_.SendSystemText(to, reply);
             } else if (minutes < 1 || minutes > 14400) {
                 std::snprintf(reply, sizeof reply, "ERROR: can't kick for '%ld' minutes.", minutes);
-                SendSystemText(to, reply);
+                ctx_.SendSystemText(to, reply);
             } else {
                 target->banEnd_ = CurrentCalendarTime();
                 AddMinutes(target->banEnd_, minutes);
                 target->banFlag_ = 1;
-                SaveUser(*target);
+                ctx_.SaveUser(*target);
                 NetMessage notice(256);
                 std::snprintf(reply, sizeof reply, "*** %s is tempBanned for %ld minutes.", target->ShownName(),
                               minutes);
                 notice.WriteInt(static_cast<int32_t>(kMsgCchat)).WriteInt(6).WriteString(reply);
-                SendToAll(notice);
-                SendDisconnectOrder(target->connectionId_, 7);
+                ctx_.SendToAll(notice);
+                ctx_.SendDisconnectOrder(target->connectionId_, 7);
                 target->ClearAccountName();
             }
             break;
         }
         case Command::Ban: {
             const std::string name = TakeWord(line, position);
-            ServerPlayer* target = FindByShownName(name.c_str());
+            ServerPlayer* target = ctx_.FindByShownName(name.c_str());
             if (!target) {
                 std::snprintf(reply, sizeof reply, "ERROR: couldn't find player '%s'", name.c_str());
-                SendSystemText(to, reply);
+                ctx_.SendSystemText(to, reply);
             } else {
                 target->level_ = 10;
-                SaveUser(*target);
+                ctx_.SaveUser(*target);
                 NetMessage notice(256);
                 std::snprintf(reply, sizeof reply, "*** %s is permanently banned.", target->ShownName());
                 notice.WriteInt(static_cast<int32_t>(kMsgCchat)).WriteInt(6).WriteString(reply);
-                SendToAll(notice);
-                SendDisconnectOrder(target->connectionId_, 8);
+                ctx_.SendToAll(notice);
+                ctx_.SendDisconnectOrder(target->connectionId_, 8);
                 target->ClearAccountName();
             }
             break;
         }
         case Command::Info: {
             const std::string name = TakeWord(line, position);
-            const ServerPlayer* target = FindByShownName(name.c_str());
+            const ServerPlayer* target = ctx_.FindByShownName(name.c_str());
             if (!target) {
                 std::snprintf(reply, sizeof reply, "ERROR: couldn't find player '%s'", name.c_str());
-                SendSystemText(to, reply);
+                ctx_.SendSystemText(to, reply);
             } else {
                 std::snprintf(reply, sizeof reply, "INFO %s:", target->ShownName());
-                SendSystemText(to, reply);
+                ctx_.SendSystemText(to, reply);
                 std::snprintf(reply, sizeof reply, "life %d, money %d", target->minutesPlayed_, target->money_);
-                SendSystemText(to, reply);
+                ctx_.SendSystemText(to, reply);
             }
             break;
         }
@@ -380,16 +380,16 @@ void FLXServer::RunCommand(ServerPlayer& speaker, const char* line) {
         case Command::Alert: {
             const std::string name = TakeWord(line, position);
             const char* text = line + position;
-            ServerPlayer* target = FindByShownName(name.c_str());
+            ServerPlayer* target = ctx_.FindByShownName(name.c_str());
             if (!target) {
                 std::snprintf(reply, sizeof reply, "ERROR: no player '%s'", name.c_str());
-                SendSystemText(to, reply);
+                ctx_.SendSystemText(to, reply);
             } else {
                 std::snprintf(reply, sizeof reply, "%s got message: %s", target->ShownName(), text);
-                SendSystemText(to, reply);
+                ctx_.SendSystemText(to, reply);
                 NetMessage alert(600);
                 alert.WriteInt(static_cast<int32_t>(kMsgAdminMess)).WriteString(speaker.ShownName()).WriteString(text);
-                SendTo(target->connectionId_, alert);
+                ctx_.SendTo(target->connectionId_, alert);
             }
             break;
         }
@@ -397,16 +397,16 @@ void FLXServer::RunCommand(ServerPlayer& speaker, const char* line) {
             NetMessage notice(600);
             std::snprintf(reply, sizeof reply, "ALERT: %s", rest);
             notice.WriteInt(static_cast<int32_t>(kMsgCchat)).WriteInt(5).WriteString(reply);
-            SendToAll(notice);
+            ctx_.SendToAll(notice);
             break;
         }
         case Command::Friends:
             if (length > 3 && line[3]) Speak(speaker, line + 3, kToFriends);
             break;
         case Command::Help:
-            for (const char* help : kHelpLines) SendSystemText(to, help);
+            for (const char* help : kHelpLines) ctx_.SendSystemText(to, help);
             if (admin) {
-                for (const char* help : kAdminHelpLines) SendSystemText(to, help);
+                for (const char* help : kAdminHelpLines) ctx_.SendSystemText(to, help);
             }
             break;
         }
@@ -414,21 +414,15 @@ void FLXServer::RunCommand(ServerPlayer& speaker, const char* line) {
     }
 }
 
-void FLXServer::OnListToggle(int32_t sender, NetMessage& message) {
-    ServerPlayer* player = FindAnywhere(sender);
-    if (!player) {
-        SendDisconnectOrder(sender, 1);
-        return;
-    }
+void ChatArea::OnListToggle(ServerPlayer& player, NetMessage& message) {
+    const int32_t sender = player.connectionId_;
+    (void)sender;
     int32_t which = 0, otherId = 0;
     message.ReadInt(which).ReadInt(otherId);
-    if (message.Failed()) {
-        DebugPrintLine("Client Error: short listToggle from %d", sender);
-        return;
-    }
-    const ServerPlayer* other = FindAnywhere(otherId);
+    if (message.Failed()) return;
+    const ServerPlayer* other = ctx_.FindAnywhere(otherId);
     if (!other || !other->IsLoggedIn()) return;
-    int32_t (&list)[kPlayerListSize] = which == 1 ? player->ignored_ : player->friends_;
+    int32_t (&list)[kPlayerListSize] = which == 1 ? player.ignored_ : player.friends_;
     const int32_t otherUser = static_cast<int32_t>(other->userId_);
     char reply[160];
     if (ListContains(list, otherUser)) {
@@ -440,5 +434,5 @@ void FLXServer::OnListToggle(int32_t sender, NetMessage& message) {
         std::snprintf(reply, sizeof reply, "** %s is added to your %s list.", other->ShownName(),
                       which == 1 ? "ignore" : "friend");
     }
-    SendSystemText(sender, reply);
+    ctx_.SendSystemText(sender, reply);
 }

@@ -2,10 +2,11 @@
 
 #include "base/debug_output.h"
 #include "net/message_registry.h"
-#include "server/flx_server.h"
+#include "server/server_context.h"
+#include "server/server_handlers.h"
 #include "server/gazette_messages.h"
 
-void HandleRequestGazette(FLXServer& server, const GazetteStore& gazette, int32_t sender, NetMessage& message) {
+void HandleRequestGazette(ServerContext& server, const GazetteStore& gazette, int32_t sender, NetMessage& message) {
     if (!server.FindAnywhere(sender)) {
         server.SendDisconnectOrder(sender, 1);
         return;
@@ -18,7 +19,7 @@ void HandleRequestGazette(FLXServer& server, const GazetteStore& gazette, int32_
     for (const NetMessage& page : GazettePages(gazette, all)) server.SendTo(sender, page);
 }
 
-void HandleGazetteChange(FLXServer& server, GazetteStore& gazette, const LogClock& clock, int32_t sender,
+void HandleGazetteChange(ServerContext& server, GazetteStore& gazette, const LogClock& clock, int32_t sender,
                          NetMessage& message) {
     const ServerPlayer* writer = server.FindAnywhere(sender);
     if (!writer) {
@@ -41,15 +42,12 @@ void HandleGazetteChange(FLXServer& server, GazetteStore& gazette, const LogCloc
     for (const NetMessage& page : pages) server.SendTo(sender, page);
 }
 
-bool RegisterGazetteHandlers(FLXServer& server, GazetteStore& gazette, const LogClock& clock) {
-    MessageRegistry& registry = TheMessageRegistry();
-    const bool request =
-        registry.Register("requestGazette", nullptr, [&server, &gazette](int32_t sender, NetMessage& message) {
-            HandleRequestGazette(server, gazette, sender, message);
-        });
-    const bool change =
-        registry.Register("gazetteChange", nullptr, [&server, &gazette, &clock](int32_t sender, NetMessage& message) {
-            HandleGazetteChange(server, gazette, clock, sender, message);
-        });
-    return request && change;
+void RegisterGazetteHandlers(ServerHandlers& handlers, ServerContext& server, GazetteStore& gazette,
+                             const LogClock& clock) {
+    handlers.Add("requestGazette", [&server, &gazette](int32_t sender, NetMessage& message) {
+        HandleRequestGazette(server, gazette, sender, message);
+    });
+    handlers.Add("gazetteChange", [&server, &gazette, &clock](int32_t sender, NetMessage& message) {
+        HandleGazetteChange(server, gazette, clock, sender, message);
+    });
 }

@@ -9,12 +9,13 @@
 #include "server/gazette_store.h"
 #include "server/statistics_clock.h"
 
-class FLXServer;
+class ServerContext;
+class ServerHandlers;
 
-// Registers both handlers in the process-wide registry; gazette and clock must outlive the
-// server (the server clears its handlers when it is destroyed).
-bool RegisterGazetteHandlers(FLXServer& server, GazetteStore& gazette, const LogClock& clock = SystemLogClock());
+// Registers both handlers; gazette and clock must outlive the handlers.
+void RegisterGazetteHandlers(ServerHandlers& handlers, ServerContext& server, GazetteStore& gazette,
+                             const LogClock& clock = SystemLogClock());
 
-void HandleRequestGazette(FLXServer& server, const GazetteStore& gazette, int32_t sender, NetMessage& message);
-void HandleGazetteChange(FLXServer& server, GazetteStore& gazette, const LogClock& clock, int32_t sender,
+void HandleRequestGazette(ServerContext& server, const GazetteStore& gazette, int32_t sender, NetMessage& message);
+void HandleGazetteChange(ServerContext& server, GazetteStore& gazette, const LogClock& clock, int32_t sender,
                          NetMessage& message);

@@ -5,7 +5,9 @@
 
 #include "base/debug_output.h"
 #include "net/message_names.h"
-#include "server/flx_server.h"
+#include "server/inventory.h"
+#include "server/server_context.h"
+#include "server/server_handlers.h"
 
 namespace {
 NetMessage MakeMessage(MessageId id, int32_t capacity) {
@@ -20,7 +22,18 @@ bool RanksBelow(const ItemSlot& a, const ItemSlot& b) {
 }
 }  // namespace
 
-void FLXServer::SendInventory(ServerPlayer& player, int32_t slot) {
+InventoryArea::InventoryArea(ServerContext& context, TradeControl& trade) : ctx_(context), trade_(trade) {}
+
+void InventoryArea::Register(ServerHandlers& handlers) {
+    handlers.Add("invMove", SenderIn::Anywhere, [this](ServerPlayer& player, NetMessage& message) {
+        OnInvMove(player, message);
+    });
+    handlers.Add("convertinstore", SenderIn::World, [this](ServerPlayer& player, NetMessage& message) {
+        OnConvertInStore(player, message);
+    });
+}
+
+void InventoryArea::SendInventory(ServerPlayer& player, int32_t slot) {
     NetMessage change = MakeMessage(kMsgInventoryChange, 512);
     if (slot < 0) {
         change.WriteInt(1);
@@ -30,13 +43,13 @@ void FLXServer::SendInventory(ServerPlayer& player, int32_t slot) {
         WriteItemMessage(change, slot, player.items_[slot]);
     }
     change.WriteInt(-1);
-    SendTo(player.connectionId_, change);
+    ctx_.SendTo(player.connectionId_, change);
 
     const bool offerChanged = slot < 0 || (slot >= kOwnOfferFirstSlot && slot < kOwnOfferFirstSlot + kOfferSlotCount);
     if (player.tradePartnerId_ == 0 || !offerChanged) return;
-    ServerPlayer* partner = world_.Find(player.tradePartnerId_);
+    ServerPlayer* partner = ctx_.World().Find(player.tradePartnerId_);
     if (!partner) {
-        StopTrade(player);
+        trade_.StopTrade(player);
         return;
     }
     NetMessage offer = MakeMessage(kMsgInventoryChange, 512);
@@ -49,21 +62,15 @@ void FLXServer::SendInventory(ServerPlayer& player, int32_t slot) {
         WriteItemMessage(offer, slot + kOfferSlotCount, player.items_[slot]);
     }
     offer.WriteInt(-1);
-    SendTo(partner->connectionId_, offer);
+    ctx_.SendTo(partner->connectionId_, offer);
 }
 
-void FLXServer::SendMoney(ServerPlayer& player) {
-    NetMessage money = MakeMessage(kMsgMoney, 8);
-    money.WriteInt(player.money_);
-    SendTo(player.connectionId_, money);
-}
-
-void FLXServer::ClearGround(ServerPlayer& player, GroundReason reason) {
+void InventoryArea::ClearGround(ServerPlayer& player, GroundReason reason) {
     if (!player.groundPrize_) return;
     player.groundPrize_ = false;
     static const char* const kCounters[] = {"items destroyed", "items used to make pet", "items converted"};
     for (int i = kGroundFirstSlot; i < kGroundFirstSlot + kGroundSlotCount; ++i) {
-        if (player.items_[i].IsOccupied()) totals_.Add(kCounters[static_cast<int>(reason)], 1);
+        if (player.items_[i].IsOccupied()) ctx_.Totals().Add(kCounters[static_cast<int>(reason)], 1);
         player.items_[i] = ItemSlot{};
     }
     if (reason == GroundReason::Converted) return;
@@ -73,40 +80,31 @@ void FLXServer::ClearGround(ServerPlayer& player, GroundReason reason) {
         WriteItemMessage(change, i, player.items_[i]);
     }
     change.WriteInt(-1);
-    SendTo(player.connectionId_, change);
-    SaveUser(player);
+    ctx_.SendTo(player.connectionId_, change);
+    ctx_.SaveUser(player);
 }
 
-void FLXServer::OnInvMove(int32_t sender, NetMessage& message) {
-    ServerPlayer* player = FindAnywhere(sender);
-    if (!player) {
-        SendDisconnectOrder(sender, 1);
-        return;
-    }
+void InventoryArea::OnInvMove(ServerPlayer& player, NetMessage& message) {
+    const int32_t sender = player.connectionId_;
+    (void)sender;
     int32_t from = -1, to = -1;
     message.ReadInt(from).ReadInt(to);
-    if (message.Failed()) {
-        DebugPrintLine("Client Error: short invMove from %d", sender);
-        return;
-    }
+    if (message.Failed()) return;
     if (from < 0 || from >= kSlotsSentToOwner || to < 0 || to >= kSlotsSentToOwner) return;
-    if (to >= kOwnOfferFirstSlot && player->tradePartnerId_ == 0) return;
-    if (!player->items_[from].IsOccupied() || player->items_[to].IsOccupied()) return;
-    player->items_[to] = player->items_[from];
-    player->items_[from] = ItemSlot{};
-    ResetTradeAgreement(*player);
-    SendInventory(*player, from);
-    SendInventory(*player, to);
+    if (to >= kOwnOfferFirstSlot && player.tradePartnerId_ == 0) return;
+    if (!player.items_[from].IsOccupied() || player.items_[to].IsOccupied()) return;
+    player.items_[to] = player.items_[from];
+    player.items_[from] = ItemSlot{};
+    trade_.ResetTradeAgreement(player);
+    SendInventory(player, from);
+    SendInventory(player, to);
 }
 
-void FLXServer::OnConvertInStore(int32_t sender, NetMessage&) {
-    ServerPlayer* player = world_.Find(sender);
-    if (!player) {
-        SendDisconnectOrder(sender, 1);
-        return;
-    }
+void InventoryArea::OnConvertInStore(ServerPlayer& player, NetMessage& message) {
+    const int32_t sender = player.connectionId_;
+    (void)sender;
     ItemSlot t[kGroundSlotCount];
-    for (int i = 0; i < kGroundSlotCount; ++i) t[i] = player->items_[kGroundFirstSlot + i];
+    for (int i = 0; i < kGroundSlotCount; ++i) t[i] = player.items_[kGroundFirstSlot + i];
     for (int pass = 0; pass < kGroundSlotCount; ++pass) {
         for (int i = 0; i + 1 < kGroundSlotCount; ++i) {
             if (RanksBelow(t[i], t[i + 1])) std::swap(t[i], t[i + 1]);
@@ -129,14 +127,14 @@ void FLXServer::OnConvertInStore(int32_t sender, NetMessage&) {
         t[2] = ItemSlot{};
         t[0].grade_ = grade + 1;
     }
-    ClearGround(*player, GroundReason::Converted);
+    ClearGround(player, GroundReason::Converted);
     NetMessage change = MakeMessage(kMsgInventoryChange, 256);
     change.WriteInt(0);
     for (int i = 0; i < kGroundSlotCount; ++i) {
-        player->items_[kGroundFirstSlot + i] = t[i];
+        player.items_[kGroundFirstSlot + i] = t[i];
         WriteItemMessage(change, kGroundFirstSlot + i, t[i]);
     }
     change.WriteInt(-1);
-    SendTo(sender, change);
-    SaveUser(*player);
+    ctx_.SendTo(sender, change);
+    ctx_.SaveUser(player);
 }

@@ -13,7 +13,9 @@
 #include "base/debug_output.h"
 #include "base/geometry.h"
 #include "net/message_names.h"
-#include "server/flx_server.h"
+#include "server/minigames.h"
+#include "server/server_context.h"
+#include "server/server_handlers.h"
 
 namespace {
 constexpr float kMinigameReach = 500.0f;  // a start or stop must come from near the player
@@ -32,14 +34,14 @@ bool IsPlayableFlag(const MinigameFlag& flag) { return !flag.IsStore() && flag.k
 
 // A prize comes always for three stars, with one chance in three for two stars and one in
 // ten for one star, and never for a fail.
-bool WinsPrize(int32_t result) {
+bool WinsPrize(int32_t result, CRandom& random) {
     switch (result) {
         case kResultThreeStars:
             return true;
         case kResultTwoStars:
-            return SharedRandom() % 3 == 0;
+            return random.Next() % 3 == 0;
         case kResultOneStar:
-            return SharedRandom() % 10 == 0;
+            return random.Next() % 10 == 0;
         default:
             return false;
     }
@@ -51,153 +53,152 @@ const char* ResultSuffix(int32_t result) {
 }
 }  // namespace
 
-void FLXServer::OnMiniGameStart(int32_t sender, NetMessage& message) {
-    ServerPlayer* player = world_.Find(sender);
-    if (!player) {
-        SendDisconnectOrder(sender, 1);
-        return;
-    }
+MinigamesArea::MinigamesArea(ServerContext& context, InventoryControl& inventory)
+    : ctx_(context), inventory_(inventory) {}
+
+void MinigamesArea::Register(ServerHandlers& handlers) {
+    handlers.Add("miniGameStart", SenderIn::World, [this](ServerPlayer& player, NetMessage& message) {
+        OnMiniGameStart(player, message);
+    });
+    handlers.Add("miniGameStop", SenderIn::World, [this](ServerPlayer& player, NetMessage& message) {
+        OnMiniGameStop(player, message);
+    });
+    // No high-score table is kept: the request is read and answered with nothing.
+    handlers.Add("getHighScores", [](int32_t sender, NetMessage& message) {
+        int32_t first = 0, second = 0;
+        message.ReadInt(first).ReadInt(second);
+        if (message.Failed()) DebugPrintLine("Client Error: short getHighScores from %d", sender);
+    });
+}
+
+void MinigamesArea::OnMiniGameStart(ServerPlayer& player, NetMessage& message) {
+    const int32_t sender = player.connectionId_;
+    (void)sender;
     int32_t xBits = 0, yBits = 0;
     message.ReadInt(xBits).ReadInt(yBits);
-    if (message.Failed()) {
-        DebugPrintLine("Client Error: short miniGameStart from %d", sender);
-        return;
-    }
+    if (message.Failed()) return;
     const float x = NetMessage::BitsToFloat(xBits);
     const float y = NetMessage::BitsToFloat(yBits);
-    if (!WithinRadius(kMinigameReach, player->x_, player->y_, x, y) || player->minigameLocation_ >= 0) return;
-    const FarmPet& pet = player->pets_[ClampInt(player->walkingPet_, 0, kFarmPetSlotCount - 1)];
+    if (!WithinRadius(kMinigameReach, player.x_, player.y_, x, y) || player.minigameLocation_ >= 0) return;
+    const FarmPet& pet = player.pets_[ClampInt(player.walkingPet_, 0, kFarmPetSlotCount - 1)];
     if (!pet.IsOccupied()) {
         DebugPrintLine("Client Error: miniGameStart from %d without a walking pet", sender);
         return;
     }
     if (pet.IsTooOld()) {
-        SendTo(sender, MakeMessage(kMsgPetTooOld, 8));
+        ctx_.SendTo(sender, MakeMessage(kMsgPetTooOld, 8));
         return;
     }
-    SharedFlagTable().ForEachFlagAt(x, y, [player](int index, const MinigameFlag& flag) {
+    ctx_.Flags().ForEachFlagAt(x, y, [this, &player](int index, const MinigameFlag& flag) {
         if (!IsPlayableFlag(flag)) return;
-        player->minigameLocation_ = index;
-        player->minigameTimer_.Arm(kMinigameSeconds);
+        player.minigameLocation_ = index;
+        player.minigameTimer_.Arm(kMinigameSeconds, ctx_.Now());
     });
 }
 
-void FLXServer::OnMiniGameStop(int32_t sender, NetMessage& message) {
-    ServerPlayer* player = world_.Find(sender);
-    if (!player) {
-        SendDisconnectOrder(sender, 1);
-        return;
-    }
+void MinigamesArea::OnMiniGameStop(ServerPlayer& player, NetMessage& message) {
+    const int32_t sender = player.connectionId_;
+    (void)sender;
     int32_t result = 0, xBits = 0, yBits = 0;
     message.ReadInt(result).ReadInt(xBits).ReadInt(yBits);
-    if (message.Failed()) {
-        DebugPrintLine("Client Error: short miniGameStop from %d", sender);
-        return;
-    }
+    if (message.Failed()) return;
     const float x = NetMessage::BitsToFloat(xBits);
     const float y = NetMessage::BitsToFloat(yBits);
-    const int32_t location = player->minigameLocation_;
-    if (!WithinRadius(kMinigameReach, player->x_, player->y_, x, y) || location < 0) {
+    const int32_t location = player.minigameLocation_;
+    if (!WithinRadius(kMinigameReach, player.x_, player.y_, x, y) || location < 0) {
         // The late stop of a game whose window has already run out was counted then.
-        const bool timedOut = location < 0 && player->minigameTimer_.Deadline() != 0;
-        if (!timedOut) totals_.Add("bad minigame location", 1);
-        EndMinigame(*player);
+        const bool timedOut = location < 0 && player.minigameTimer_.Deadline() != 0;
+        if (!timedOut) ctx_.Totals().Add("bad minigame location", 1);
+        EndMinigame(player);
         return;
     }
-    if (player->minigameTimer_.Expired()) {
-        totals_.Add("minigame was played too long", 1);
-        EndMinigame(*player);
+    if (player.minigameTimer_.Expired(ctx_.Now())) {
+        ctx_.Totals().Add("minigame was played too long", 1);
+        EndMinigame(player);
         return;
     }
     if (result < kResultFail || result > kResultThreeStars) {
         DebugPrintLine("Client Error: miniGameStop from %d with result %d", sender, result);
-        EndMinigame(*player);
+        EndMinigame(player);
         return;
     }
-    RecordMinigame(*player, location, result);
+    RecordMinigame(player, location, result);
 }
 
-void FLXServer::OnGetHighScores(int32_t sender, NetMessage& message) {
-    // No high-score table is kept: the request is read and answered with nothing.
-    int32_t first = 0, second = 0;
-    message.ReadInt(first).ReadInt(second);
-    if (message.Failed()) DebugPrintLine("Client Error: short getHighScores from %d", sender);
-}
-
-void FLXServer::EndMinigame(ServerPlayer& player) {
+void MinigamesArea::EndMinigame(ServerPlayer& player) {
     player.minigameLocation_ = -1;
     player.minigameTimer_.Clear();
 }
 
-void FLXServer::CheckMinigameTime(ServerPlayer& player) {
-    if (player.minigameLocation_ < 0 || !player.minigameTimer_.Expired()) return;
+void MinigamesArea::CheckMinigameTime(ServerPlayer& player) {
+    if (player.minigameLocation_ < 0 || !player.minigameTimer_.Expired(ctx_.Now())) return;
     // The client gave up on the game without a stop (or could not start it at all): the game
     // ends here, so the player is seen again and may start another. The timer keeps its
     // deadline, which tells a stop arriving later that this game was already counted.
-    totals_.Add("minigame was played too long", 1);
+    ctx_.Totals().Add("minigame was played too long", 1);
     player.minigameLocation_ = -1;
 }
 
-void FLXServer::RecordMinigame(ServerPlayer& player, int32_t location, int32_t result) {
-    const MinigameFlag& flag = SharedFlagTable()[location];
-    const double online = world_.Count() + farm_.Count();
-    StatisticsLogSeries& series = statistics_.Find(flag.kindName_, 12, 5, 60, 240);
+void MinigamesArea::RecordMinigame(ServerPlayer& player, int32_t location, int32_t result) {
+    const MinigameFlag& flag = ctx_.Flags()[location];
+    const double online = ctx_.World().Count() + ctx_.Farm().Count();
+    StatisticsLogSeries& series = ctx_.Statistics().Find(flag.kindName_, 12, 5, 60, 240);
     series.Set(flag.level_ - 1, 1.0);
     series.Set(10, online);
-    series.Set(11, static_cast<double>(world_.Count()));
+    series.Set(11, static_cast<double>(ctx_.World().Count()));
     series.Commit();
-    totals_.Add(flag.title_, 1);
+    ctx_.Totals().Add(flag.title_, 1);
     char name[96];
     std::snprintf(name, sizeof name, "%s %s", flag.title_, ResultSuffix(result));
-    totals_.Add(name, 1);
+    ctx_.Totals().Add(name, 1);
 
     const int32_t slot = ClampInt(player.walkingPet_, 0, kFarmPetSlotCount - 1);
     FarmPet& pet = player.pets_[slot];
     pet.age_ += 1.0f;
     NetMessage aged = MakeMessage(kMsgGetFarmPet, 2200);
     WriteFarmPetMessage(aged, slot, pet);
-    SendTo(player.connectionId_, aged);
+    ctx_.SendTo(player.connectionId_, aged);
 
     GiveMinigameReward(player, location, result);
     player.saveTimer_.Clear();
 
-    StatisticsLogSeries& results = statistics_.Find("minigameResult", 5, 5, 60, 240);
+    StatisticsLogSeries& results = ctx_.Statistics().Find("minigameResult", 5, 5, 60, 240);
     results.Set(0, 1.0);
     results.Set(result, 1.0);
     results.Commit();
 }
 
-void FLXServer::GiveMinigameReward(ServerPlayer& player, int32_t location, int32_t result) {
+void MinigamesArea::GiveMinigameReward(ServerPlayer& player, int32_t location, int32_t result) {
     EndMinigame(player);
     if (location < 0 || location >= kFlagTableSize) return;
-    SeedSharedRandom(MillisecondClock());
-    if (WinsPrize(result)) {
+    ctx_.Random().Seed(ctx_.Now());
+    if (WinsPrize(result, ctx_.Random())) {
         int32_t free = -1;
         for (int slot = 0; slot < kOwnOfferFirstSlot && free < 0; ++slot) {
             if (!player.items_[slot].IsOccupied()) free = slot;
         }
         // With slots 0-24 full the potion is not given.
         if (free >= 0) {
-            player.items_[free] = RandomPotion(location, [] { return SharedRandom(); });
-            SendInventory(player, free);
+            player.items_[free] = RandomPotion(location, [this] { return ctx_.Random().Next(); });
+            inventory_.SendInventory(player, free);
             NetMessage alert = MakeMessage(kMsgInventoryAlert, 8);
             alert.WriteInt(free);
-            SendTo(player.connectionId_, alert);
+            ctx_.SendTo(player.connectionId_, alert);
             player.groundPrize_ = true;
             player.prizeX_ = player.x_;
             player.prizeY_ = player.y_;
-            totals_.Add("items won by players", 1);
+            ctx_.Totals().Add("items won by players", 1);
         }
     }
-    const bool paid = result == kResultThreeStars || (result == kResultTwoStars && SharedRandom() % 3 == 0) ||
-                      (result == kResultOneStar && SharedRandom() % 10 == 0);
+    const bool paid = result == kResultThreeStars || (result == kResultTwoStars && ctx_.Random().Next() % 3 == 0) ||
+                      (result == kResultOneStar && ctx_.Random().Next() % 10 == 0);
     if (paid) {
-        const int32_t amount = SharedFlagTable()[location].level_ + 1;
+        const int32_t amount = ctx_.Flags()[location].level_ + 1;
         // Money stops at the largest amount an int32 holds rather than wrapping around.
         const int64_t room = std::numeric_limits<int32_t>::max() - static_cast<int64_t>(player.money_);
         const int32_t added = amount < room ? amount : static_cast<int32_t>(room);
         player.money_ += added;
-        totals_.Add("money won by players", added);
-        SendMoney(player);
+        ctx_.Totals().Add("money won by players", added);
+        ctx_.SendMoney(player);
     }
 }

@@ -6,7 +6,10 @@
 #include "model/design_messages.h"
 #include "base/debug_output.h"
 #include "net/message_names.h"
-#include "server/flx_server.h"
+#include "server/designs.h"
+#include "server/rudoze_vizo_store.h"
+#include "server/server_context.h"
+#include "server/server_handlers.h"
 #include "server/potion_mixing.h"
 #include "server/rudoze_vizo_store.h"
 
@@ -28,15 +31,12 @@ bool ReadOneInt(NetMessage& message, int32_t& value, const char* name, int32_t s
 }
 }  // namespace
 
-void FLXServer::OnRequestPetLib(int32_t sender, NetMessage& message) {
-    ServerPlayer* player = farm_.Find(sender);
-    if (!player) {
-        SendDisconnectOrder(sender, 1);
-        return;
-    }
+void DesignsArea::OnRequestPetLib(ServerPlayer& player, NetMessage& message) {
+    const int32_t sender = player.connectionId_;
+    (void)sender;
     int32_t first = 0;
     if (!ReadOneInt(message, first, "requestPetLib", sender)) return;
-    SendTo(sender, MakeMessage(kMsgClearLibScreen, 8));
+    ctx_.SendTo(sender, MakeMessage(kMsgClearLibScreen, 8));
     const RudozeVizoStore* book = Book();
     if (!book) return;
     const int64_t last = static_cast<int64_t>(first) + kVizoPageSize - 1;
@@ -45,56 +45,53 @@ void FLXServer::OnRequestPetLib(int32_t sender, NetMessage& message) {
         if (position > last) break;
         if (position >= first) {
             PetDesign shown = entry.design_;
-            shown.price_ = VizoPrice(entry, static_cast<int32_t>(player->userId_));
+            shown.price_ = VizoPrice(entry, static_cast<int32_t>(player.userId_));
             NetMessage page = MakeMessage(kMsgGetLibPetDef, 2100);
             page.WriteInt(static_cast<int32_t>(position - first));
             WriteDesignRaw(page, shown);
             page.WriteInt(entry.objectionFlag_).WriteInt(id);
-            SendTo(sender, page);
+            ctx_.SendTo(sender, page);
         }
         ++position;
     }
 }
 
-void FLXServer::OnRequestNewPet(int32_t sender, NetMessage& message) {
-    ServerPlayer* player = farm_.Find(sender);
-    if (!player) {
-        SendDisconnectOrder(sender, 1);
-        return;
-    }
+void DesignsArea::OnRequestNewPet(ServerPlayer& player, NetMessage& message) {
+    const int32_t sender = player.connectionId_;
+    (void)sender;
     int32_t id = 0;
     if (!ReadOneInt(message, id, "requestNewPet", sender)) return;
     RudozeVizoStore* book = Book();
-    if (!player->IsLoggedIn() || !book) return;
+    if (!player.IsLoggedIn() || !book) return;
     const VizoEntry* entry = book->Find(id);
     if (!entry) return;
 
-    const int32_t price = VizoPrice(*entry, static_cast<int32_t>(player->userId_));
-    if (player->money_ < price) {
+    const int32_t price = VizoPrice(*entry, static_cast<int32_t>(player.userId_));
+    if (player.money_ < price) {
         NetMessage refusal = MakeMessage(kMsgCantBuy, 8);
         refusal.WriteInt(price);
-        SendTo(sender, refusal);
+        ctx_.SendTo(sender, refusal);
         return;
     }
     int farmSlot = -1;
     for (int slot = 0; slot < kFarmPetSlotCount && farmSlot < 0; ++slot) {
-        if (!player->pets_[slot].IsOccupied()) farmSlot = slot;
+        if (!player.pets_[slot].IsOccupied()) farmSlot = slot;
     }
     if (farmSlot < 0) return;
 
-    player->money_ -= price;
-    SendMoney(*player);
-    totals_.Add("money spent on designs", price);
+    player.money_ -= price;
+    ctx_.SendMoney(player);
+    ctx_.Totals().Add("money spent on designs", price);
     const int32_t designer = entry->design_.owner_;
     if (price > 0 && designer > 0) {
         const int32_t share = price / 2;
-        QueueEvent(designer, ServerEvent::kDesignSale, share, 0, entry->design_.name_);
-        totals_.Add("money earned by design sales", share);
+        ctx_.QueueEvent(designer, ServerEvent::kDesignSale, share, 0, entry->design_.name_);
+        ctx_.Totals().Add("money earned by design sales", share);
     }
 
-    FarmPet& pet = player->pets_[farmSlot];
+    FarmPet& pet = player.pets_[farmSlot];
     StartNewPet(pet, entry->design_, CurrentStoredTime());
-    const PotionMix mix = MixPotions(&player->items_[kGroundFirstSlot], kGroundSlotCount);
+    const PotionMix mix = MixPotions(&player.items_[kGroundFirstSlot], kGroundSlotCount);
     pet.red_ = mix.red_;
     pet.green_ = mix.green_;
     pet.blue_ = mix.blue_;
@@ -105,29 +102,26 @@ void FLXServer::OnRequestNewPet(int32_t sender, NetMessage& message) {
     pet.fourthValue_ = 0.0f;
 
     // The potions are used up; clearing the ground also writes the user file.
-    player->groundPrize_ = true;
-    ClearGround(*player, GroundReason::UsedForPet);
+    player.groundPrize_ = true;
+    inventory_.ClearGround(player, GroundReason::UsedForPet);
 
     book->RecordSale(id, CurrentStoredTime());
 
     NetMessage born = MakeMessage(kMsgGetFarmPet, 2200);
     WriteFarmPetMessage(born, farmSlot, pet);
-    SendTo(sender, born);
+    ctx_.SendTo(sender, born);
 }
 
-void FLXServer::OnObjectToTemplate(int32_t sender, NetMessage& message) {
-    ServerPlayer* player = FindAnywhere(sender);
-    if (!player) {
-        SendDisconnectOrder(sender, 1);
-        return;
-    }
+void DesignsArea::OnObjectToTemplate(ServerPlayer& player, NetMessage& message) {
+    const int32_t sender = player.connectionId_;
+    (void)sender;
     int32_t id = 0;
     if (!ReadOneInt(message, id, "objectToTemplate", sender)) return;
     RudozeVizoStore* book = Book();
-    if (!player->IsLoggedIn() || !book) return;
+    if (!player.IsLoggedIn() || !book) return;
     VizoEntry* entry = book->Find(id);
     if (!entry) return;
-    const bool admin = player->level_ == 1;
+    const bool admin = player.level_ == 1;
     if (entry->objectionFlag_ != 0) {
         if (admin) {
             entry->objectionFlag_ = 0;
@@ -135,48 +129,42 @@ void FLXServer::OnObjectToTemplate(int32_t sender, NetMessage& message) {
         }
         return;
     }
-    if (!admin && player->objections_ >= kObjectionsPerDay) {
+    if (!admin && player.objections_ >= kObjectionsPerDay) {
         const CalendarTime now = CurrentCalendarTime();
-        if (MinutesBetween(player->objectionDay_, now) < kObjectionLimitMinutes) {
-            SendTo(sender, MakeMessage(kMsgCantObjectMore, 8));
+        if (MinutesBetween(player.objectionDay_, now) < kObjectionLimitMinutes) {
+            ctx_.SendTo(sender, MakeMessage(kMsgCantObjectMore, 8));
             return;
         }
-        player->objections_ = 0;
+        player.objections_ = 0;
     }
-    if (player->objections_ < std::numeric_limits<int32_t>::max()) ++player->objections_;
-    if (player->objections_ >= kObjectionsPerDay) player->objectionDay_ = CurrentCalendarTime();
+    if (player.objections_ < std::numeric_limits<int32_t>::max()) ++player.objections_;
+    if (player.objections_ >= kObjectionsPerDay) player.objectionDay_ = CurrentCalendarTime();
     entry->objectionFlag_ = 1;
     book->MarkChanged();
     // Written at once: a save left to the next player update would be lost if the connection
     // closed first, and with it the count that limits objections.
-    SaveUser(*player);
+    ctx_.SaveUser(player);
 }
 
-void FLXServer::OnDeleteTemplate(int32_t sender, NetMessage& message) {
-    ServerPlayer* player = FindAnywhere(sender);
-    if (!player) {
-        SendDisconnectOrder(sender, 1);
-        return;
-    }
-    if (!player->IsLoggedIn() || player->level_ != 1) return;
+void DesignsArea::OnDeleteTemplate(ServerPlayer& player, NetMessage& message) {
+    const int32_t sender = player.connectionId_;
+    (void)sender;
+    if (!player.IsLoggedIn() || player.level_ != 1) return;
     int32_t id = 0;
     if (!ReadOneInt(message, id, "deleteTemplate", sender)) return;
     RudozeVizoStore* book = Book();
     // A deletion is saved soon, so a removed design does not come back after a crash.
-    if (book && book->Remove(id)) services_.vizo->MarkForSaving();
+    if (book && book->Remove(id)) vizo_.MarkForSaving();
 }
 
-void FLXServer::OnReleasePet(int32_t sender, NetMessage& message) {
-    ServerPlayer* player = farm_.Find(sender);
-    if (!player || !player->IsLoggedIn()) return;
+void DesignsArea::OnReleasePet(ServerPlayer& player, NetMessage& message) {
+    if (!player.IsLoggedIn()) return;
     int32_t slot = -1;
-    if (!ReadOneInt(message, slot, "releasePet", sender)) return;
-    if (slot < 0 || slot >= kFarmPetSlotCount || !player->pets_[slot].IsOccupied()) return;
-    ClearFarmPet(player->pets_[slot]);
+    if (!ReadOneInt(message, slot, "releasePet", player.connectionId_)) return;
+    if (slot < 0 || slot >= kFarmPetSlotCount || !player.pets_[slot].IsOccupied()) return;
+    ClearFarmPet(player.pets_[slot]);
     NetMessage released = MakeMessage(kMsgReleaseFarmPet, 8);
     released.WriteInt(slot);
-    SendTo(sender, released);
-    SaveUser(*player);
+    ctx_.SendTo(player.connectionId_, released);
+    ctx_.SaveUser(player);
 }
-
-void FLXServer::OnGetTemplate(int32_t, NetMessage&) {}

@@ -2,12 +2,17 @@
 // player is told about the others once a second.
 
 #include <cmath>
+#include <cstdio>
 
 #include "model/world_map_file.h"
 #include "base/debug_output.h"
 #include "base/geometry.h"
 #include "net/message_names.h"
-#include "server/flx_server.h"
+#include "server/accounts.h"
+#include "server/dododuz.h"
+#include "server/presence.h"
+#include "server/server_context.h"
+#include "server/server_handlers.h"
 
 namespace {
 NetMessage MakeMessage(MessageId id, int32_t capacity) {
@@ -26,19 +31,40 @@ bool IsVisibleTo(const ServerPlayer& seen, const ServerPlayer& viewer) {
 }
 }  // namespace
 
-void FLXServer::OnFarmWorldMove(int32_t sender, NetMessage& message) {
+PresenceArea::PresenceArea(ServerContext& context, TradeControl& trade, MinigameControl& minigames,
+                           InventoryControl& inventory, const DododuzArea& dododuz)
+    : ctx_(context), trade_(trade), minigames_(minigames), inventory_(inventory), dododuz_(dododuz) {}
+
+void PresenceArea::Register(ServerHandlers& handlers) {
+    handlers.Add("farmWorldMove", [this](int32_t sender, NetMessage& message) { OnFarmWorldMove(sender, message); });
+    handlers.Add("worldPos", SenderIn::World, [this](ServerPlayer& player, NetMessage& message) {
+        OnWorldPos(player, message);
+    }, IfUnknown::Ignore);
+    handlers.Add("sHeartbeat", SenderIn::Anywhere, [this](ServerPlayer& player, NetMessage& message) {
+        OnSHeartbeat(player, message);
+    });
+    handlers.Add("forceFromWorld", SenderIn::Anywhere, [this](ServerPlayer& player, NetMessage& message) {
+        OnForceFromWorld(player, message);
+    });
+    // Registered, and read by nothing: the sender must be in the world.
+    for (const char* name : {"angleThrottle", "changeType", "fire"}) {
+        handlers.Add(name, SenderIn::World, [](ServerPlayer&, NetMessage&) {});
+    }
+}
+
+void PresenceArea::OnFarmWorldMove(int32_t sender, NetMessage& message) {
     int32_t direction = 0;
     message.ReadInt(direction);
     if (message.Failed()) {
         DebugPrintLine("Client Error: short farmWorldMove from %d", sender);
         return;
     }
-    ServerPlayer* player = direction != 0 ? farm_.Find(sender) : world_.Find(sender);
+    ServerPlayer* player = direction != 0 ? ctx_.Farm().Find(sender) : ctx_.World().Find(sender);
     if (!player) return;
 
-    const double online = world_.Count() + farm_.Count();
-    RecordSample(statistics_, "playerFarmWorldTransition", 2, {online, 1.0});
-    totals_.Add("player moves between world and farm", 1);
+    const double online = ctx_.World().Count() + ctx_.Farm().Count();
+    RecordSample(ctx_.Statistics(), "playerFarmWorldTransition", 2, {online, 1.0});
+    ctx_.Totals().Add("player moves between world and farm", 1);
 
     if (direction != 0) {
         int32_t slot = 0;
@@ -50,81 +76,84 @@ void FLXServer::OnFarmWorldMove(int32_t sender, NetMessage& message) {
         slot = ClampInt(slot, 0, kFarmPetSlotCount - 1);
         if (!player->pets_[slot].IsOccupied()) return;
         player->walkingPet_ = slot;
-        SendTo(sender, MakeMessage(kMsgLeaveFarm, 8));
-        std::unique_ptr<ServerPlayer> moving = farm_.Remove(player);
+        ctx_.SendTo(sender, MakeMessage(kMsgLeaveFarm, 8));
+        std::unique_ptr<ServerPlayer> moving = ctx_.Farm().Remove(player);
         moving->dododuzPending_ = true;
         moving->seen_.Clear();
-        world_.Append(std::move(moving));
+        ctx_.World().Append(std::move(moving));
     } else {
         MoveToFarm(*player);
     }
 }
 
-void FLXServer::MoveToFarm(ServerPlayer& player) {
-    if (player.tradePartnerId_ != 0) StopTrade(player);
+void PresenceArea::MoveToFarm(ServerPlayer& player) {
+    if (player.tradePartnerId_ != 0) trade_.StopTrade(player);
     // A game is played in the world only: leaving it (or being sent home) ends the game.
-    EndMinigame(player);
-    SendTo(player.connectionId_, MakeMessage(kMsgLeaveWorld, 8));
-    std::unique_ptr<ServerPlayer> moving = world_.Remove(&player);
+    minigames_.EndMinigame(player);
+    ctx_.SendTo(player.connectionId_, MakeMessage(kMsgLeaveWorld, 8));
+    std::unique_ptr<ServerPlayer> moving = ctx_.World().Remove(&player);
     if (!moving) return;
     ServerPlayer& moved = *moving;
-    farm_.Append(std::move(moving));
-    ClearGround(moved, GroundReason::Destroyed);
+    ctx_.Farm().Append(std::move(moving));
+    inventory_.ClearGround(moved, GroundReason::Destroyed);
 }
 
-void FLXServer::OnWorldPos(int32_t sender, NetMessage& message) {
-    ServerPlayer* player = world_.Find(sender);
-    if (!player) return;
+void PresenceArea::OnWorldPos(ServerPlayer& player, NetMessage& message) {
     int32_t xBits = 0, yBits = 0;
     message.ReadInt(xBits).ReadInt(yBits);
-    if (message.Failed()) {
-        DebugPrintLine("Client Error: short worldPos from %d", sender);
-        return;
-    }
-    player->x_ = LimitCoordinate(NetMessage::BitsToFloat(xBits), kWorldWidth);
-    player->y_ = LimitCoordinate(NetMessage::BitsToFloat(yBits), kWorldHeight);
-    if (!WithinRadius(200.0f, player->x_, player->y_, player->prizeX_, player->prizeY_)) {
-        ClearGround(*player, GroundReason::Destroyed);
+    if (message.Failed()) return;
+    player.x_ = LimitCoordinate(NetMessage::BitsToFloat(xBits), kWorldWidth);
+    player.y_ = LimitCoordinate(NetMessage::BitsToFloat(yBits), kWorldHeight);
+    if (!WithinRadius(200.0f, player.x_, player.y_, player.prizeX_, player.prizeY_)) {
+        inventory_.ClearGround(player, GroundReason::Destroyed);
     }
 }
 
-void FLXServer::OnSHeartbeat(int32_t sender, NetMessage&) {
-    ServerPlayer* player = FindAnywhere(sender);
-    if (!player) {
-        SendDisconnectOrder(sender, 1);
-        return;
-    }
-    player->idleTimer_.Arm(kIdleSeconds);
-}
+void PresenceArea::OnSHeartbeat(ServerPlayer& player, NetMessage&) { player.idleTimer_.Arm(kIdleSeconds, ctx_.Now()); }
 
-void FLXServer::OnForceFromWorld(int32_t sender, NetMessage& message) {
-    ServerPlayer* player = FindAnywhere(sender);
-    if (!player) {
-        SendDisconnectOrder(sender, 1);
-        return;
-    }
-    if (player->level_ != 1) return;
+void PresenceArea::OnForceFromWorld(ServerPlayer& player, NetMessage& message) {
+    if (player.level_ != 1) return;
     int32_t targetId = 0;
     message.ReadInt(targetId);
-    if (message.Failed()) {
-        DebugPrintLine("Client Error: short forceFromWorld from %d", sender);
-        return;
-    }
-    ServerPlayer* target = world_.Find(targetId);
+    if (message.Failed()) return;
+    ServerPlayer* target = ctx_.World().Find(targetId);
     if (!target) return;
     target->x_ = kHomeX;
     target->y_ = kHomeY;
     MoveToFarm(*target);
 }
 
-void FLXServer::OnIgnoredWorldMessage(int32_t sender, NetMessage&) {
-    if (!world_.Find(sender)) SendDisconnectOrder(sender, 1);
+void PresenceArea::Disconnect(int32_t connectionId) {
+    char text[128];
+    while (std::unique_ptr<ServerPlayer> player = ctx_.World().RemoveKey(connectionId)) {
+        if (player->IsLoggedIn()) {
+            if (player->tradePartnerId_ != 0) trade_.StopTrade(*player);
+            std::snprintf(text, sizeof text, "** %s has left the game.", player->ShownName());
+            ctx_.SendSystemTextToList(ctx_.Farm(), text);
+            ctx_.SendSystemTextToList(ctx_.World(), text);
+            ctx_.QueueEvent(static_cast<int32_t>(player->userId_), ServerEvent::kFriendLoggedOff, 0, 1,
+                            player->ShownName());
+        }
+        // What changed since the last periodic save would otherwise be lost with the connection.
+        if (player->IsLoggedIn()) ctx_.SaveUser(*player);
+        ctx_.DestroyPlayer(std::move(player));
+    }
+    while (std::unique_ptr<ServerPlayer> player = ctx_.Farm().RemoveKey(connectionId)) {
+        if (player->IsLoggedIn()) {
+            std::snprintf(text, sizeof text, "** %s has left the game.", player->ShownName());
+            ctx_.SendSystemTextToList(ctx_.Farm(), text);
+            ctx_.QueueEvent(static_cast<int32_t>(player->userId_), ServerEvent::kFriendLoggedOff, 0, 1,
+                            player->ShownName());
+        }
+        if (player->IsLoggedIn()) ctx_.SaveUser(*player);
+        ctx_.DestroyPlayer(std::move(player));
+    }
 }
 
-void FLXServer::SendPlayerState(int32_t to, int32_t connectionId, float x, float y) {
+void PresenceArea::SendPlayerState(int32_t to, int32_t connectionId, float x, float y) {
     NetMessage state = MakeMessage(kMsgPlayerState, 16);
     state.WriteInt(connectionId).WriteInt(NetMessage::FloatBits(x)).WriteInt(NetMessage::FloatBits(y));
-    SendTo(to, state);
+    ctx_.SendTo(to, state);
 }
 
 namespace {
@@ -140,29 +169,29 @@ void WriteArrival(NetMessage& message, int32_t connectionId, const FarmPet& pet,
 }
 }  // namespace
 
-void FLXServer::SendPlayerArrives(int32_t to, const ServerPlayer& player) {
+void PresenceArea::SendPlayerArrives(int32_t to, const ServerPlayer& player) {
     NetMessage arrives = MakeMessage(kMsgPlayerArrives, 2200);
     const int pet = ClampInt(player.walkingPet_, 0, kFarmPetSlotCount - 1);
     WriteArrival(arrives, player.connectionId_, player.pets_[pet], player.level_, player.ShownName());
-    SendTo(to, arrives);
+    ctx_.SendTo(to, arrives);
 }
 
-void FLXServer::UpdateVisibility(ServerPlayer& viewer) {
+void PresenceArea::UpdateVisibility(ServerPlayer& viewer) {
     const int32_t to = viewer.connectionId_;
     SeenTable& seen = viewer.seen_;
     if (seen.Used() > 0) {
         for (int i = 0; i < kSeenTableSize; ++i) {
             const SeenEntry& entry = seen[i];
             if (!entry.player_) continue;
-            const ServerPlayer* current = world_.Find(entry.connectionId_);
+            const ServerPlayer* current = ctx_.World().Find(entry.connectionId_);
             if (current && current == entry.player_ && IsVisibleTo(*current, viewer)) continue;
             NetMessage leaves = MakeMessage(kMsgPlayerLeaves, 8);
             leaves.WriteInt(entry.connectionId_);
-            SendTo(to, leaves);
+            ctx_.SendTo(to, leaves);
             seen.Free(i);
         }
     }
-    for (const auto& other : world_) {
+    for (const auto& other : ctx_.World()) {
         ServerPlayer& shown = *other;
         if (!IsVisibleTo(shown, viewer)) continue;
         const int index = seen.Find(shown.connectionId_);
@@ -182,8 +211,8 @@ void FLXServer::UpdateVisibility(ServerPlayer& viewer) {
     if (viewer.dododuzPending_) {
         viewer.dododuzPending_ = false;
         NetMessage arrives = MakeMessage(kMsgPlayerArrives, 2200);
-        WriteArrival(arrives, 0, dododuz_, 0, "Dododuz");
-        SendTo(to, arrives);
+        WriteArrival(arrives, 0, dododuz_.Pet(), 0, "Dododuz");
+        ctx_.SendTo(to, arrives);
         SendPlayerState(to, 0, kDododuzX, kDododuzY);
     }
 }

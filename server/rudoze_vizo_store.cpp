@@ -71,14 +71,14 @@ int32_t VizoPrice(const VizoEntry& entry, int32_t buyerUserId) {
 int32_t RudozeVizoStore::Add(const PetDesign& design, const StoredTime& now) {
     int32_t id = -1;
     for (int attempt = 0; attempt < kIdAttempts; ++attempt) {
-        const int32_t candidate = NextCounterValue(kVizoCounterName);
+        const int32_t candidate = NextCounterValue(counterName_.c_str());
         if (candidate > 0 && !byId_.count(candidate)) {
             id = candidate;
             break;
         }
     }
     if (id <= 0) {
-        DebugPrintLine("RudozeVizo: %s gives no free book id, design not added", kVizoCounterName);
+        DebugPrintLine("RudozeVizo: %s gives no free book id, design not added", counterName_.c_str());
         return -1;
     }
     VizoEntry entry;
@@ -205,7 +205,10 @@ RudozeVizoStore::LoadResult RudozeVizoStore::LoadText(const std::string& text) {
     return LoadResult::Damaged;
 }
 
-StoredRudozeVizo::StoredRudozeVizo(std::string path) : path_(std::move(path)) { Load(); }
+StoredRudozeVizo::StoredRudozeVizo(const DataFolder& data) : path_(data.Path(kVizoFileName)) {
+    store_.SetCounterName(data.Path(kVizoCounterName));
+    Load();
+}
 
 void StoredRudozeVizo::Load() {
     std::ifstream in(path_, std::ios::binary);
@@ -230,7 +233,7 @@ void StoredRudozeVizo::KeepCounterAboveBook() const {
     int32_t highest = 0;
     for (const auto& [id, entry] : store_.Entries()) highest = id > highest ? id : highest;
     if (highest == 0 || highest == kMaxInt) return;
-    const std::string counterPath = std::string(kVizoCounterName) + ".dat";
+    const std::string counterPath = store_.CounterName() + ".dat";
     int32_t next = 1;
     if (FILE* file = std::fopen(counterPath.c_str(), "r")) {
         char line[kTextLineSize];
@@ -256,10 +259,10 @@ void StoredRudozeVizo::Flush() {
     }
 }
 
-void StoredRudozeVizo::PeriodicWork() {
-    if (!saveTimer_.Expired() || Writing()) return;
+void StoredRudozeVizo::PeriodicWork(uint32_t now) {
+    if (!SaveDue(now) || Writing()) return;
     Save();
-    saveTimer_.Arm(1000);
+    saveTimer_.Arm(1000, now);
 }
 
 void StoredRudozeVizo::Save() {

@@ -82,12 +82,16 @@ public:
 
     // Whether anything changed since the book was loaded or last saved.
     bool Changed() const { return changed_; }
+    // The counter file new ids come from (a name without ".dat").
+    void SetCounterName(std::string name) { counterName_ = std::move(name); }
+    const std::string& CounterName() const { return counterName_; }
     void MarkChanged() { changed_ = true; }
     void MarkSaved() { changed_ = false; }
 
 private:
     Book entries_;
     std::unordered_map<int32_t, Book::iterator> byId_;
+    std::string counterName_ = kVizoCounterName;
     bool changed_ = false;
 };
 
@@ -97,10 +101,11 @@ private:
 // while the previous one is still being written waits for the next tick.
 class StoredRudozeVizo : public RudozeVizo {
 public:
-    explicit StoredRudozeVizo(std::string path = kVizoFileName);
+    // The book file and its id counter lie in data.
+    explicit StoredRudozeVizo(const DataFolder& data = {});
     // Waits for the last save to reach the disk.
     ~StoredRudozeVizo() override;
-    void PeriodicWork() override;
+    void PeriodicWork(uint32_t now) override;
     void Save() override;
     // Waits until the save under way, if any, is on disk; a failed one leaves the book marked
     // as changed, so the next save tries again.

@@ -2,12 +2,18 @@
 
 #include "server/rudoze_vizo_store.h"
 
-RudozeVizo::RudozeVizo() { saveTimer_.Arm(1000); }
-
-void RudozeVizo::PeriodicWork() {
-    if (!saveTimer_.Expired()) return;
-    Save();
-    saveTimer_.Arm(1000);
+bool RudozeVizo::SaveDue(uint32_t now) {
+    if (!timerStarted_) {
+        timerStarted_ = true;
+        saveTimer_.Arm(1000, now);
+    }
+    return saveTimer_.Expired(now);
 }
 
-std::unique_ptr<RudozeVizo> CreateRudozeVizo() { return std::make_unique<StoredRudozeVizo>(); }
+void RudozeVizo::PeriodicWork(uint32_t now) {
+    if (!SaveDue(now)) return;
+    Save();
+    saveTimer_.Arm(1000, now);
+}
+
+std::unique_ptr<RudozeVizo> CreateRudozeVizo(const DataFolder& data) { return std::make_unique<StoredRudozeVizo>(data); }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "base/data_folder.h"
 #include "base/deadline_timer.h"
 #include "base/text.h"
 
@@ -14,19 +15,25 @@ class RudozeVizoStore;
 // The Rudoze Vizo: the shared catalogue of designs ("petTemplateLibrary.dat").
 class RudozeVizo {
 public:
-    RudozeVizo();
     virtual ~RudozeVizo() = default;
-    // Tick step: saves when the save timer has run out, then arms it for 1000 s.
-    virtual void PeriodicWork();
+    // Tick step: saves when the save timer has run out, then arms it for 1000 s (the first
+    // call only arms it).
+    virtual void PeriodicWork(uint32_t now);
     // Writes the catalogue file; the core calls it at shutdown.
     virtual void Save() {}
     // A change that must be saved soon.
-    void MarkForSaving() { saveTimer_.Clear(); }
+    void MarkForSaving() {
+        saveTimer_.Clear();
+        timerStarted_ = true;
+    }
     // The entries; null when this catalogue keeps none (the design handlers then do nothing).
     virtual RudozeVizoStore* Book() { return nullptr; }
 
 protected:
+    // Arms the timer on the first call; true when it has run out.
+    bool SaveDue(uint32_t now);
     DeadlineTimer saveTimer_;
+    bool timerStarted_ = false;
 };
 
 // The Gazette: the administrators' articles ("gazette.dat").
@@ -45,6 +52,6 @@ public:
     virtual bool Save(const char* path) = 0;
 };
 
-// The catalogue kept in "petTemplateLibrary.dat" of the working directory; the server makes
-// the Gazette and the brain itself.
-std::unique_ptr<RudozeVizo> CreateRudozeVizo();
+// The catalogue kept in "petTemplateLibrary.dat" of the data folder; the server makes the
+// Gazette and the brain itself.
+std::unique_ptr<RudozeVizo> CreateRudozeVizo(const DataFolder& data);

@@ -11,7 +11,9 @@
 
 #include "base/debug_output.h"
 #include "net/message_names.h"
-#include "server/flx_server.h"
+#include "server/server_context.h"
+#include "server/trading.h"
+#include "server/server_handlers.h"
 
 namespace {
 NetMessage TradeState(int32_t whose, int32_t agreement) {
@@ -42,18 +44,31 @@ bool NettedMoney(int32_t money, int32_t given, int32_t received, int32_t& result
 }
 }  // namespace
 
-void FLXServer::ResetTradeAgreement(ServerPlayer& player) {
-    player.tradeAgreement_ = 0;
-    SendTo(player.connectionId_, TradeState(0, 0));
-    ServerPlayer* partner = player.tradePartnerId_ != 0 ? world_.Find(player.tradePartnerId_) : nullptr;
-    if (!partner) return;
-    partner->tradeAgreement_ = 0;
-    SendTo(player.connectionId_, TradeState(1, partner->tradeAgreement_));
-    SendTo(partner->connectionId_, TradeState(0, partner->tradeAgreement_));
-    SendTo(partner->connectionId_, TradeState(1, player.tradeAgreement_));
+TradingArea::TradingArea(ServerContext& context, InventoryControl& inventory) : ctx_(context), inventory_(inventory) {}
+
+void TradingArea::Register(ServerHandlers& handlers) {
+    handlers.Add("requTradeStart", [this](int32_t sender, NetMessage& message) { OnRequTradeStart(sender, message); });
+    handlers.Add("requTradeStop", SenderIn::World, [this](ServerPlayer& player, NetMessage& message) {
+        OnRequTradeStop(player, message);
+    }, IfUnknown::Ignore);
+    handlers.Add("tradeMoney", [this](int32_t sender, NetMessage& message) { OnTradeMoney(sender, message); });
+    handlers.Add("agreeToTrade", SenderIn::World, [this](ServerPlayer& player, NetMessage& message) {
+        OnAgreeToTrade(player, message);
+    }, IfUnknown::Ignore);
 }
 
-void FLXServer::StopTrade(ServerPlayer& player) {
+void TradingArea::ResetTradeAgreement(ServerPlayer& player) {
+    player.tradeAgreement_ = 0;
+    ctx_.SendTo(player.connectionId_, TradeState(0, 0));
+    ServerPlayer* partner = player.tradePartnerId_ != 0 ? ctx_.World().Find(player.tradePartnerId_) : nullptr;
+    if (!partner) return;
+    partner->tradeAgreement_ = 0;
+    ctx_.SendTo(player.connectionId_, TradeState(1, partner->tradeAgreement_));
+    ctx_.SendTo(partner->connectionId_, TradeState(0, partner->tradeAgreement_));
+    ctx_.SendTo(partner->connectionId_, TradeState(1, player.tradeAgreement_));
+}
+
+void TradingArea::StopTrade(ServerPlayer& player) {
     for (int offer = kOwnOfferFirstSlot; offer < kOwnOfferFirstSlot + kOfferSlotCount; ++offer) {
         if (!player.items_[offer].IsOccupied()) continue;
         for (int slot = 0; slot < kOwnOfferFirstSlot; ++slot) {
@@ -71,37 +86,37 @@ void FLXServer::StopTrade(ServerPlayer& player) {
         player.tradePartnerId_ = 0;
         // The partner's stop reaches back here once more with no partner left, so this
         // side is sent "tradeStop" and its inventory twice, as clients expect.
-        if (ServerPlayer* partner = world_.Find(partnerId)) StopTrade(*partner);
+        if (ServerPlayer* partner = ctx_.World().Find(partnerId)) StopTrade(*partner);
     }
     NetMessage stop(8);
     stop.WriteInt(static_cast<int32_t>(kMsgTradeStop));
-    SendTo(player.connectionId_, stop);
-    SendInventory(player, -1);
-    SaveUser(player);
+    ctx_.SendTo(player.connectionId_, stop);
+    inventory_.SendInventory(player, -1);
+    ctx_.SaveUser(player);
 }
 
-void FLXServer::OnRequTradeStart(int32_t sender, NetMessage& message) {
+void TradingArea::OnRequTradeStart(int32_t sender, NetMessage& message) {
     int32_t targetId = 0;
     message.ReadInt(targetId);
     if (message.Failed()) {
         DebugPrintLine("Client Error: short requTradeStart from %d", sender);
         return;
     }
-    ServerPlayer* player = world_.Find(sender);
-    ServerPlayer* target = world_.Find(targetId);
+    ServerPlayer* player = ctx_.World().Find(sender);
+    ServerPlayer* target = ctx_.World().Find(targetId);
     if (!player || !target || !player->IsLoggedIn() || !target->IsLoggedIn()) return;
     if (target == player) {
         DebugPrintLine("Client Error: %d asked to trade with itself", sender);
         return;
     }
     if (target->tradePartnerId_ == sender) {
-        SendTo(sender, TradeFail(1));
+        ctx_.SendTo(sender, TradeFail(1));
         return;
     }
     if (target->tradePartnerId_ != 0) {
         // A partner that has left the world no longer holds the target.
-        if (world_.Find(target->tradePartnerId_)) {
-            SendTo(sender, TradeFail(0));
+        if (ctx_.World().Find(target->tradePartnerId_)) {
+            ctx_.SendTo(sender, TradeFail(0));
             return;
         }
         StopTrade(*target);
@@ -112,68 +127,65 @@ void FLXServer::OnRequTradeStart(int32_t sender, NetMessage& message) {
     StartTrade(*player, *target);
 }
 
-void FLXServer::StartTrade(ServerPlayer& player, ServerPlayer& partner) {
+void TradingArea::StartTrade(ServerPlayer& player, ServerPlayer& partner) {
     player.tradePartnerId_ = partner.connectionId_;
     partner.tradePartnerId_ = player.connectionId_;
     for (ServerPlayer* side : {&player, &partner}) {
         const ServerPlayer& other = side == &player ? partner : player;
         NetMessage start(64);
         start.WriteInt(static_cast<int32_t>(kMsgTradeStart)).WriteString(other.ShownName());
-        SendTo(side->connectionId_, start);
+        ctx_.SendTo(side->connectionId_, start);
     }
-    SendInventory(player, -1);
-    SendInventory(partner, -1);
+    inventory_.SendInventory(player, -1);
+    inventory_.SendInventory(partner, -1);
     player.tradeMoney_ = 0;
     partner.tradeMoney_ = 0;
     ResetTradeAgreement(player);
 }
 
-void FLXServer::OnRequTradeStop(int32_t sender, NetMessage&) {
-    ServerPlayer* player = world_.Find(sender);
-    if (!player || !player->IsLoggedIn()) return;
-    StopTrade(*player);
+void TradingArea::OnRequTradeStop(ServerPlayer& player, NetMessage&) {
+    if (player.IsLoggedIn()) StopTrade(player);
 }
 
-void FLXServer::OnTradeMoney(int32_t sender, NetMessage& message) {
+void TradingArea::OnTradeMoney(int32_t sender, NetMessage& message) {
     int32_t money = 0;
     message.ReadInt(money);
     if (message.Failed()) {
         DebugPrintLine("Client Error: short tradeMoney from %d", sender);
         return;
     }
-    ServerPlayer* player = world_.Find(sender);
+    ServerPlayer* player = ctx_.World().Find(sender);
     if (!player || !player->IsLoggedIn()) return;
     // Any number is kept; the exchange checks it against the money the player has then.
     player->tradeMoney_ = money;
     ResetTradeAgreement(*player);
-    ServerPlayer* partner = player->tradePartnerId_ != 0 ? world_.Find(player->tradePartnerId_) : nullptr;
+    ServerPlayer* partner = player->tradePartnerId_ != 0 ? ctx_.World().Find(player->tradePartnerId_) : nullptr;
     if (!partner) return;
     NetMessage value(8);
     value.WriteInt(static_cast<int32_t>(kMsgTradeMoneyVal)).WriteInt(money);
-    SendTo(partner->connectionId_, value);
+    ctx_.SendTo(partner->connectionId_, value);
 }
 
-void FLXServer::OnAgreeToTrade(int32_t sender, NetMessage&) {
-    ServerPlayer* player = world_.Find(sender);
-    if (!player || !player->IsLoggedIn()) return;
-    ServerPlayer* partner = player->tradePartnerId_ != 0 ? world_.Find(player->tradePartnerId_) : nullptr;
+void TradingArea::OnAgreeToTrade(ServerPlayer& player, NetMessage&) {
+    if (!player.IsLoggedIn()) return;
+    ServerPlayer* partner = player.tradePartnerId_ != 0 ? ctx_.World().Find(player.tradePartnerId_) : nullptr;
     if (!partner) {
-        StopTrade(*player);
+        StopTrade(player);
         return;
     }
-    player->tradeAgreement_ = 1;
+    player.tradeAgreement_ = 1;
     if (partner->tradeAgreement_ == 0) {
-        SendTo(player->connectionId_, TradeState(0, 1));
-        SendTo(partner->connectionId_, TradeState(1, 1));
+        ctx_.SendTo(player.connectionId_, TradeState(0, 1));
+        ctx_.SendTo(partner->connectionId_, TradeState(1, 1));
         return;
     }
-    ExchangeOffers(*player, *partner);
+    ExchangeOffers(player, *partner);
 }
 
-void FLXServer::ExchangeOffers(ServerPlayer& player, ServerPlayer& partner) {
+void TradingArea::ExchangeOffers(ServerPlayer& player, ServerPlayer& partner) {
     const auto fail = [&](int32_t playerReason, int32_t partnerReason) {
-        SendTo(player.connectionId_, TradeFail(playerReason));
-        SendTo(partner.connectionId_, TradeFail(partnerReason));
+        ctx_.SendTo(player.connectionId_, TradeFail(playerReason));
+        ctx_.SendTo(partner.connectionId_, TradeFail(partnerReason));
         StopTrade(player);
     };
     const int playerOffer = OccupiedSlots(player, kOwnOfferFirstSlot, kOfferSlotCount);
@@ -195,8 +207,8 @@ void FLXServer::ExchangeOffers(ServerPlayer& player, ServerPlayer& partner) {
     }
     player.money_ = playerMoney;
     partner.money_ = partnerMoney;
-    SendMoney(player);
-    SendMoney(partner);
+    ctx_.SendMoney(player);
+    ctx_.SendMoney(partner);
     // Stopping moves the received potions out of the offer slots and writes both user files.
     StopTrade(player);
 }

@@ -127,24 +127,25 @@ bool IsUsableAccountName(const char* name) {
     return !blank;
 }
 
-std::string UserFilePath(const char* accountName) {
-    return std::string(kUsersFolder) + "/" + Folded(accountName) + ".usr";
+std::string UserFilePath(const char* accountName, const DataFolder& data) {
+    return data.Path(std::string(kUsersFolder) + "/" + Folded(accountName) + ".usr");
 }
 
-MixedCaseUserFiles ListMixedCaseUserFiles() {
+MixedCaseUserFiles ListMixedCaseUserFiles(const DataFolder& data) {
     MixedCaseUserFiles files;
-    if (DIR* folder = opendir(kUsersFolder)) {
+    const std::string users = data.Path(kUsersFolder);
+    if (DIR* folder = opendir(users.c_str())) {
         while (const dirent* entry = readdir(folder)) {
             const std::string folded = Folded(entry->d_name);
-            if (folded != entry->d_name) files.emplace(folded, std::string(kUsersFolder) + "/" + entry->d_name);
+            if (folded != entry->d_name) files.emplace(folded, users + "/" + entry->d_name);
         }
         closedir(folder);
     }
     return files;
 }
 
-std::string FindUserFile(const char* accountName, const MixedCaseUserFiles& mixedCase) {
-    const std::string path = UserFilePath(accountName);
+std::string FindUserFile(const char* accountName, const MixedCaseUserFiles& mixedCase, const DataFolder& data) {
+    const std::string path = UserFilePath(accountName, data);
     if (access(path.c_str(), F_OK) == 0) return path;
     const auto found = mixedCase.find(Folded(accountName) + ".usr");
     return found != mixedCase.end() ? found->second : std::string();
@@ -226,8 +227,8 @@ std::string UserFileText(const ServerPlayer& player) {
     return text;
 }
 
-bool WriteUserFile(const ServerPlayer& player) {
+bool WriteUserFile(const ServerPlayer& player, const DataFolder& data) {
     if (!player.IsLoggedIn() || !IsUsableAccountName(player.accountName_)) return false;
-    EnsureFolder(kUsersFolder);
-    return WriteFileAtomically(UserFilePath(player.accountName_), UserFileText(player));
+    EnsureFolder(data.Path(kUsersFolder));
+    return WriteFileAtomically(UserFilePath(player.accountName_, data), UserFileText(player));
 }

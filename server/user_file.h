@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "base/calendar_time.h"
+#include "base/data_folder.h"
 #include "server/server_player.h"
 
 // Whether a typed account name may become part of a file name: not empty, no '\', '/' or
@@ -14,17 +15,17 @@
 bool IsUsableAccountName(const char* name);
 
 // "users/" + the name folded to lower case + ".usr".
-std::string UserFilePath(const char* accountName);
+std::string UserFilePath(const char* accountName, const DataFolder& data = {});
 
 // The files in "users" whose names are not in lower case (copied in from elsewhere), by
 // their folded names. The server lists the folder once; every file it writes itself is
 // named in lower case.
 using MixedCaseUserFiles = std::unordered_map<std::string, std::string>;
-MixedCaseUserFiles ListMixedCaseUserFiles();
+MixedCaseUserFiles ListMixedCaseUserFiles(const DataFolder& data = {});
 
 // The file holding the account: the folded name, or else a file of mixedCase whose name
 // matches ignoring case. Empty when there is none.
-std::string FindUserFile(const char* accountName, const MixedCaseUserFiles& mixedCase);
+std::string FindUserFile(const char* accountName, const MixedCaseUserFiles& mixedCase, const DataFolder& data = {});
 
 // Reads a user file of any version into player (account fields, pets, designs, items, ban,
 // objections, lists). False, with a log line, when the file cannot be opened or its first
@@ -38,4 +39,4 @@ bool ReadUserFileText(const std::string& text, ServerPlayer& player, const Calen
 std::string UserFileText(const ServerPlayer& player);
 
 // Writes the player's file atomically under UserFilePath; false, with a log line, on failure.
-bool WriteUserFile(const ServerPlayer& player);
+bool WriteUserFile(const ServerPlayer& player, const DataFolder& data = {});

@@ -139,13 +139,13 @@ void BM_WalkingClients(benchmark::State& state) {
 
         const int pid = fork();
         if (pid == 0) {
-            if (chdir(folder.c_str()) != 0) _exit(126);
-            const int log = open("server.log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int log = open((folder + "/server.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(log, 2);
             setenv("WENLOW_DEBUG", "stderr", 1);
             setenv("WENLOW_TICK_REPORT_SECONDS", "5", 1);
             const std::string program = std::string(WENLOW_BINARY_DIR) + "/bin/game-server";
-            execl(program.c_str(), "game-server", "--port", "0", "--bind", "127.0.0.1", static_cast<char*>(nullptr));
+            execl(program.c_str(), "game-server", "--port", "0", "--bind", "127.0.0.1", "--data", folder.c_str(),
+                  static_cast<char*>(nullptr));
             _exit(127);
         }
         uint16_t port = 0;

@@ -1,5 +1,6 @@
-// game-server: runs the game server alone, without a window, in the current working
-// directory. Ticks every 25 ms; SIGINT or SIGTERM shut it down cleanly (exit 0).
+// game-server: runs the game server alone, without a window, on the data of a folder (the
+// current working directory unless --data names one). Ticks every 25 ms; SIGINT or SIGTERM
+// shut it down cleanly (exit 0).
 
 #include <signal.h>
 
@@ -12,6 +13,8 @@
 #include <string>
 #include <thread>
 
+#include "base/atomic_file.h"
+#include "base/c_random.h"
 #include "base/debug_output.h"
 #include "base/deadline_timer.h"
 #include "transport/iocp_server.h"
@@ -24,31 +27,43 @@ void OnStopSignal(int) { gStop.store(true); }
 
 void PrintUsage(FILE* out) {
     std::fprintf(out,
-                 "Usage: game-server [--port N] [--bind ADDRESS] [--help]\n"
-                 "Runs the game server in the current directory (user files, name index, logs).\n"
+                 "Usage: game-server [--port N] [--bind ADDRESS] [--data DIR] [--help]\n"
+                 "Runs the game server on the data in DIR (user files, name index, logs).\n"
                  "  --port N          TCP port to listen on (default 443; 0 picks a free port)\n"
                  "  --bind ADDRESS    IPv4 address to listen on (default 0.0.0.0, every address)\n"
+                 "  --data DIR        folder of the server's files (default: the working directory)\n"
                  "  --help            show this text\n");
 }
 
 // Tests may run the game clock faster (WENLOW_TEST_CLOCK_SPEED=N), so that timers such as
 // the idle kick expire N times sooner. Never set in production.
-uint32_t gClockSpeed = 1;
-std::chrono::steady_clock::time_point gClockStart;
-uint32_t FastClock() {
-    const auto elapsed = std::chrono::steady_clock::now() - gClockStart;
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
-    return static_cast<uint32_t>(1000u + static_cast<uint64_t>(ms) * gClockSpeed);
-}
+class FastMilliseconds final : public MillisecondSource {
+public:
+    explicit FastMilliseconds(uint32_t speed) : speed_(speed), start_(std::chrono::steady_clock::now()) {}
+    uint32_t Now() const override {
+        const auto elapsed = std::chrono::steady_clock::now() - start_;
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+        return static_cast<uint32_t>(1000u + static_cast<uint64_t>(ms) * speed_);
+    }
+
+private:
+    uint32_t speed_;
+    std::chrono::steady_clock::time_point start_;
+};
 }  // namespace
 
 int main(int argc, char** argv) {
     IOCPServerSettings settings;
+    std::string dataFolder;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--help" || argument == "-h") {
             PrintUsage(stdout);
             return 0;
+        }
+        if (argument == "--data" && i + 1 < argc) {
+            dataFolder = argv[++i];
+            continue;
         }
         if ((argument == "--port" || argument == "--bind") && i + 1 < argc) {
             const std::string value = argv[++i];
@@ -71,13 +86,14 @@ int main(int argc, char** argv) {
     }
 
     ConfigureDebugOutputFromEnvironment();
+    std::unique_ptr<MillisecondSource> clock = std::make_unique<SystemMilliseconds>();
     if (const char* speed = std::getenv("WENLOW_TEST_CLOCK_SPEED")) {
         const long value = std::strtol(speed, nullptr, 10);
-        if (value > 1) {
-            gClockSpeed = static_cast<uint32_t>(value);
-            gClockStart = std::chrono::steady_clock::now();
-            SetMillisecondClockSource(&FastClock);
-        }
+        if (value > 1) clock = std::make_unique<FastMilliseconds>(static_cast<uint32_t>(value));
+    }
+    if (!dataFolder.empty() && !EnsureFolder(dataFolder)) {
+        std::fprintf(stderr, "game-server: cannot use the data folder '%s'\n", dataFolder.c_str());
+        return 1;
     }
 
     struct sigaction action {};
@@ -93,7 +109,9 @@ int main(int argc, char** argv) {
                      static_cast<unsigned>(settings.port));
         return 1;
     }
-    auto server = std::make_unique<FLXServer>(*endpoint);
+    MessageRegistry registry;
+    CRandom random(clock->Now());
+    auto server = std::make_unique<FLXServer>(ServerEnvironment{*endpoint, *clock, random, DataFolder(dataFolder)}, registry);
     if (const char* seconds = std::getenv("WENLOW_TICK_REPORT_SECONDS")) {
         server->SetTickReportSeconds(static_cast<int32_t>(std::strtol(seconds, nullptr, 10)));
     }

@@ -38,10 +38,10 @@ public:
         fs::remove(log_);  // the port is read from the new log only
         pid_ = fork();
         if (pid_ == 0) {
-            if (chdir(workdir.c_str()) != 0) _exit(127);
             const int fd = open(log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (fd >= 0) dup2(fd, STDERR_FILENO);
-            execl(program.c_str(), program.c_str(), "--bind", "127.0.0.1", "--port", "0", static_cast<char*>(nullptr));
+            execl(program.c_str(), program.c_str(), "--bind", "127.0.0.1", "--port", "0", "--data", workdir.c_str(),
+                  static_cast<char*>(nullptr));
             _exit(127);
         }
         const std::regex listening("listening on 127\\.0\\.0\\.1 port ([0-9]+)");

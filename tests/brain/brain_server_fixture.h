@@ -23,13 +23,13 @@ inline std::string ReadWholeFile(const std::string& path) {
 
 class BrainServer : public InProcessServerTest {
 protected:
-    void PrepareFolder() override { std::filesystem::copy_file(kSeedPath, "markov-data0.dat"); }
+    void PrepareFolder() override { std::filesystem::copy_file(kSeedPath, Path("markov-data0.dat")); }
     ServerServices MakeServices() override {
         ServerServices services;
-        auto brain = std::make_unique<MarkovChatBrain>("", &serverRandom_);
+        auto brain = std::make_unique<MarkovChatBrain>(folder_ + "/", &serverRandom_);
         brain_ = &brain->Brain();
         services.brain = std::move(brain);
-        auto gazette = std::make_unique<GazetteService>();
+        auto gazette = std::make_unique<GazetteService>(Path("gazette.dat"));
         gazette_ = &gazette->Store();
         services.gazette = std::move(gazette);
         return services;
@@ -46,7 +46,7 @@ protected:
             user.occupiedPet = true;
             std::string lower = name;
             for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            std::ofstream("users/" + lower + ".usr") << UserFile(user);
+            std::ofstream(Path("users/" + lower + ".usr")) << UserFile(user);
         }
         ConnectAndLogIn(players);
     }

@@ -40,8 +40,8 @@ TEST_F(DododuzChat, EveryWorldPlayerHearsTheAnswerToALineSaidNearby) {
     // Shutdown saves the brain, and the next start reads it back.
     const std::string learned = brain_->brainText();
     server_.reset();
-    EXPECT_EQ(ReadWholeFile("markov-brain0.dat"), learned);
-    MarkovChatBrain restarted;
+    EXPECT_EQ(ReadWholeFile(Path("markov-brain0.dat")), learned);
+    MarkovChatBrain restarted(folder_ + "/");
     EXPECT_EQ(restarted.Brain().brainText(), learned);
 }
 

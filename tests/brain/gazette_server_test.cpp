@@ -2,6 +2,7 @@
 
 #include "server/gazette_handlers.h"
 #include "server/gazette_messages.h"
+#include "server/server_handlers.h"
 #include "tests/brain/brain_server_fixture.h"
 
 namespace {
@@ -15,7 +16,9 @@ class GazetteServer : public BrainServer {
 protected:
     void SetUp() override {
         BrainServer::SetUp();
-        ASSERT_TRUE(RegisterGazetteHandlers(*server_, *gazette_, clock_));
+        // A Gazette handed in has no handlers yet: these run on a clock of a fixed day.
+        ServerHandlers handlers(registry_, server_->Context());
+        RegisterGazetteHandlers(handlers, server_->Context(), *gazette_, dayClock_);
     }
 
     // "gazettePage" messages sent to id: (all, position, number, date, author, body).
@@ -35,7 +38,7 @@ protected:
         return pages;
     }
 
-    FixedClock clock_;
+    FixedClock dayClock_;
 };
 
 TEST_F(GazetteServer, AdministratorsWriteArticlesAndEveryoneReadsThem) {
@@ -50,7 +53,7 @@ TEST_F(GazetteServer, AdministratorsWriteArticlesAndEveryoneReadsThem) {
     EXPECT_EQ(pages[0], std::make_tuple(1, 0, 2, std::string("07/04/26"), std::string("AdminAnn"),
                                         std::string("The fair opens today. Bring your pets!")));
     EXPECT_TRUE(PagesTo(32).empty());
-    EXPECT_EQ(ReadWholeFile("gazette.dat"),
+    EXPECT_EQ(ReadWholeFile(Path("gazette.dat")),
               "0.340000\n2\nAdminAnn\n07/04/26\nThe fair opens today. Bring your pets!\n1000\n");
 
     endpoint_.Deliver(31, MakeGazetteChange(-1, 4, "Second story"));
@@ -82,7 +85,7 @@ TEST_F(GazetteServer, AdministratorsWriteArticlesAndEveryoneReadsThem) {
 
     // The shutdown writes the file; the next start reads the same two articles.
     server_.reset();
-    GazetteStore reread("gazette.dat");
+    GazetteStore reread(Path("gazette.dat"));
     ASSERT_TRUE(reread.Load());
     ASSERT_EQ(reread.Count(), 2);
     EXPECT_EQ(reread.Articles()[0].body, "Second story");

@@ -181,7 +181,3 @@ TEST(WorldMapFile, EveryLoadStartsFromAnEmptyTable) {
     EXPECT_EQ(map.table[1].x_, kEmptyFlagX);
     EXPECT_STREQ(map.table[1].title_, "");
 }
-
-TEST(WorldMapFile, OneSharedTablePerProcess) {
-    EXPECT_EQ(&SharedFlagTable(), &SharedFlagTable());
-}

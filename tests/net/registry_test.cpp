@@ -150,13 +150,3 @@ TEST(MessageRegistry, BucketKeepsTheFirstTenAndFirstMatchWins) {
     EXPECT_EQ(hits, std::vector<int>{100});
 }
 
-TEST(MessageRegistry, ProcessRegistryResets) {
-    ResetMessageRegistry();
-    int calls = 0;
-    RegisterMessage("schat", {}, [&](int32_t, NetMessage&) { ++calls; });
-    NetMessage p = Payload(kMsgSchat, 0, false);
-    DispatchToServer(3, p.Data(), p.Length());
-    ResetMessageRegistry();
-    DispatchToServer(3, p.Data(), p.Length());
-    EXPECT_EQ(calls, 1);
-}

@@ -6,67 +6,67 @@
 namespace {
 class FakeClock : public ::testing::Test {
 protected:
-    void TearDown() override { UseRealMillisecondClock(); }
+    FakeMilliseconds clock;
 };
 }  // namespace
 
 TEST_F(FakeClock, DeadlineArmedForSixtySeconds) {
-    SetFakeMillisecondClock(5000);
+    clock.Set(5000);
     DeadlineTimer t;
-    EXPECT_TRUE(t.Expired());  // never armed
-    t.Arm(60);
-    AdvanceFakeMillisecondClock(59'000);
-    EXPECT_FALSE(t.Expired());
-    AdvanceFakeMillisecondClock(999);
-    EXPECT_FALSE(t.Expired());
-    AdvanceFakeMillisecondClock(1);
-    EXPECT_TRUE(t.Expired());
-    t.ArmMilliseconds(10);
-    EXPECT_FALSE(t.Expired());
+    EXPECT_TRUE(t.Expired(clock.Now()));  // never armed
+    t.Arm(60, clock.Now());
+    clock.Advance(59'000);
+    EXPECT_FALSE(t.Expired(clock.Now()));
+    clock.Advance(999);
+    EXPECT_FALSE(t.Expired(clock.Now()));
+    clock.Advance(1);
+    EXPECT_TRUE(t.Expired(clock.Now()));
+    t.ArmMilliseconds(10, clock.Now());
+    EXPECT_FALSE(t.Expired(clock.Now()));
     t.Clear();
-    EXPECT_TRUE(t.Expired());
+    EXPECT_TRUE(t.Expired(clock.Now()));
 }
 
 TEST_F(FakeClock, DeadlineAcrossTheClockWrap) {
-    SetFakeMillisecondClock(0xFFFFFFFFu - 1000);
+    clock.Set(0xFFFFFFFFu - 1000);
     DeadlineTimer t;
-    t.Arm(2);  // lands 999 ms after the wrap
+    t.Arm(2, clock.Now());  // lands 999 ms after the wrap
     EXPECT_EQ(t.Deadline(), 999u);
     // The rule compares as unsigned numbers: before the wrap the clock is "past" it.
-    EXPECT_TRUE(t.Expired());
-    SetFakeMillisecondClock(998);
-    EXPECT_FALSE(t.Expired());
-    SetFakeMillisecondClock(999);
-    EXPECT_TRUE(t.Expired());
+    EXPECT_TRUE(t.Expired(clock.Now()));
+    clock.Set(998);
+    EXPECT_FALSE(t.Expired(clock.Now()));
+    clock.Set(999);
+    EXPECT_TRUE(t.Expired(clock.Now()));
     // A deadline that would be exactly 0 ("not running") is moved by one millisecond.
-    SetFakeMillisecondClock(0xFFFFFFFFu - 9);
-    t.ArmMilliseconds(10);
+    clock.Set(0xFFFFFFFFu - 9);
+    t.ArmMilliseconds(10, clock.Now());
     EXPECT_EQ(t.Deadline(), 1u);
 }
 
 TEST_F(FakeClock, PeriodicTimerKeepsItsPhaseAfterALateTick) {
-    SetFakeMillisecondClock(10'000);
+    clock.Set(10'000);
     DeadlineTimer early, late;
-    early.ArmNextPeriod(1);  // never armed: one second from now
+    early.ArmNextPeriod(1, clock.Now());  // never armed: one second from now
     EXPECT_EQ(early.Deadline(), 11'000u);
-    late.ArmMilliseconds(400);
+    late.ArmMilliseconds(400, clock.Now());
     // A long tick finds both expired at 11 200; re-armed, they stay 600 ms apart.
-    SetFakeMillisecondClock(11'200);
-    ASSERT_TRUE(early.Expired() && late.Expired());
-    early.ArmNextPeriod(1);
-    late.ArmNextPeriod(1);
+    clock.Set(11'200);
+    ASSERT_TRUE(early.Expired(clock.Now()) && late.Expired(clock.Now()));
+    early.ArmNextPeriod(1, clock.Now());
+    late.ArmNextPeriod(1, clock.Now());
     EXPECT_EQ(early.Deadline(), 12'000u);
     EXPECT_EQ(late.Deadline(), 11'400u);
     // More than a period behind: start again from now.
-    SetFakeMillisecondClock(20'000);
-    early.ArmNextPeriod(1);
+    clock.Set(20'000);
+    early.ArmNextPeriod(1, clock.Now());
     EXPECT_EQ(early.Deadline(), 21'000u);
     // Across the clock's wrap the period still adds up, and never lands on 0.
-    SetFakeMillisecondClock(0xFFFFFFFFu - 500);
+    clock.Set(0xFFFFFFFFu - 500);
     DeadlineTimer wrapping;
-    wrapping.ArmMilliseconds(499);  // deadline 0xFFFFFFFF - 1
-    SetFakeMillisecondClock(0xFFFFFFFFu - 1);
-    wrapping.ArmNextPeriod(1);
+    wrapping.ArmMilliseconds(499, clock.Now());  // deadline 0xFFFFFFFF - 1
+    clock.Set(0xFFFFFFFFu - 1);
+    wrapping.ArmNextPeriod(1, clock.Now());
     EXPECT_EQ(wrapping.Deadline(), 998u);
 }
 

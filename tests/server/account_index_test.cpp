@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/atomic_file.h"
+#include "base/data_folder.h"
 #include "base/name_index.h"
 #include "server/account_index.h"
 #include "server/file_writer.h"
@@ -22,27 +23,25 @@ protected:
                   ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_ + "/names");
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(folder_);
+        std::filesystem::create_directories(folder_ + "/users");
+        data_ = DataFolder(folder_);
     }
-    void TearDown() override {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(folder_);
-    }
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+    std::string Path(const std::string& name) const { return data_.Path(name); }
+    std::string Read(const std::string& name) const {
+        std::ifstream in(Path(name), std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
     }
     std::string folder_;
-    std::filesystem::path previous_;
+    DataFolder data_;
 };
 
 TEST_F(AccountIndexTest, AnswersAsTheIndexFilesDoAndWritesThemInTheSameForm) {
-    ASSERT_TRUE(WriteFileAtomically("names/bi-names.dat", "Bill\nTom\n************************************\nBilbo\n"));
+    ASSERT_TRUE(WriteFileAtomically(Path("names/bi-names.dat"), "Bill\nTom\n************************************\nBilbo\n"));
     FileWriter files;
-    AccountIndex index(files);
+    AccountIndex index(files, data_);
     index.AddName("Ann,Lee");
     index.AddName("Lou");
     index.AddName("Bi$hop");
@@ -52,18 +51,18 @@ TEST_F(AccountIndexTest, AnswersAsTheIndexFilesDoAndWritesThemInTheSameForm) {
     // Every answer must match the lenient look-up over the files just written.
     for (const char* name : {"Bill", "BILL", "Bi11", "bi!!", "Bjll", "Bilbo", "Tom", "Ann Lee", "Ann_Lee", "ann-lee",
                              "Annlee", "LOU", "1ou", "Lou ", "Bishop", "BiShop", "Bi$HOP", "BiSHOP", "x", ""}) {
-        EXPECT_EQ(index.IsNameFree(name), IsNameFree(name)) << name;
+        EXPECT_EQ(index.IsNameFree(name), IsNameFree(name, data_.Path(""))) << name;
     }
     EXPECT_FALSE(index.IsNameFree("bi11"));
     EXPECT_TRUE(index.IsNameFree("Bilbo"));  // after the end line: not a name
 }
 
 TEST_F(AccountIndexTest, UserIdsContinueAfterACleanStopAndNeverRepeatAfterACrash) {
-    ASSERT_TRUE(WriteFileAtomically("UNIQUE_USER_ID.dat", "41\n"));
+    ASSERT_TRUE(WriteFileAtomically(Path("UNIQUE_USER_ID.dat"), "41\n"));
     std::set<int32_t> handedOut;
     {
         FileWriter files;
-        AccountIndex index(files, "UNIQUE_USER_ID.dat", 10);
+        AccountIndex index(files, data_, 10);
         for (int i = 0; i < 25; ++i) EXPECT_TRUE(handedOut.insert(index.NextUserId()).second);
         EXPECT_EQ(*handedOut.begin(), 41);
         EXPECT_EQ(*handedOut.rbegin(), 65);
@@ -74,7 +73,7 @@ TEST_F(AccountIndexTest, UserIdsContinueAfterACleanStopAndNeverRepeatAfterACrash
         // A run that ends without saving, as a kill would: whatever reached the disk lies
         // past every id it handed out.
         FileWriter files;
-        AccountIndex index(files, "UNIQUE_USER_ID.dat", 10);
+        AccountIndex index(files, data_, 10);
         int32_t last = 0;
         for (int i = 0; i < 37; ++i) {
             last = index.NextUserId();
@@ -87,31 +86,23 @@ TEST_F(AccountIndexTest, UserIdsContinueAfterACleanStopAndNeverRepeatAfterACrash
         EXPECT_GT(std::stoi(Read("UNIQUE_USER_ID.dat")), last);
     }
     FileWriter files;
-    AccountIndex index(files, "UNIQUE_USER_ID.dat", 10);
+    AccountIndex index(files, data_, 10);
     EXPECT_TRUE(handedOut.insert(index.NextUserId()).second);
 }
 }  // namespace
 
-TEST(AccountIndexUserFiles, FindsFilesWhateverTheCapitalsOnceTheFolderIsListed) {
-    const std::string folder = std::string(WENLOW_BINARY_DIR) + "/test-account-index/" + std::to_string(getpid()) +
-                               "-user-files";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder + "/users");
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(folder);
-    std::ofstream("users/Copied In.usr") << "x";
-    std::ofstream("users/plain.usr") << "x";
+TEST_F(AccountIndexTest, FindsUserFilesWhateverTheCapitalsOnceTheFolderIsListed) {
+    std::ofstream(Path("users/Copied In.usr")) << "x";
+    std::ofstream(Path("users/plain.usr")) << "x";
     {
         FileWriter files;
-        AccountIndex index(files);
-        EXPECT_EQ(index.FindUserFile("copied in"), "users/Copied In.usr");
-        EXPECT_EQ(index.FindUserFile("COPIED IN"), "users/Copied In.usr");
-        EXPECT_EQ(index.FindUserFile("Plain"), "users/plain.usr");
+        AccountIndex index(files, data_);
+        EXPECT_EQ(index.FindUserFile("copied in"), Path("users/Copied In.usr"));
+        EXPECT_EQ(index.FindUserFile("COPIED IN"), Path("users/Copied In.usr"));
+        EXPECT_EQ(index.FindUserFile("Plain"), Path("users/plain.usr"));
         EXPECT_EQ(index.FindUserFile("newcomer"), "");
         // Files the server writes later are in lower case and found without listing again.
-        std::ofstream("users/newcomer.usr") << "x";
-        EXPECT_EQ(index.FindUserFile("NewComer"), "users/newcomer.usr");
+        std::ofstream(Path("users/newcomer.usr")) << "x";
+        EXPECT_EQ(index.FindUserFile("NewComer"), Path("users/newcomer.usr"));
     }
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(folder);
 }

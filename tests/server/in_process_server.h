@@ -1,7 +1,7 @@
 #pragma once
 // The server core run in-process over the in-memory endpoint with a fake millisecond clock,
-// in a fresh working folder made for each test: for tests that step the tick one at a time
-// or look at the server's records. Subclasses put files in the folder and hand in services.
+// on a fresh data folder made for each test: for tests that step the tick one at a time or
+// look at the server's records. Subclasses put files in the folder (Path) and hand in services.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/c_random.h"
 #include "base/deadline_timer.h"
 #include "net/memory_endpoint.h"
 #include "net/message_names.h"
@@ -45,19 +46,17 @@ protected:
                   test->test_suite_name() + "-" + test->name();
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_ + "/users");
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(folder_);
         PrepareFolder();
-        SetFakeMillisecondClock(1000);
-        server_ = std::make_unique<FLXServer>(endpoint_, MakeServices());
+        server_ = std::make_unique<FLXServer>(ServerEnvironment{endpoint_, clock_, random_, DataFolder(folder_)},
+                                              registry_, MakeServices());
     }
     void TearDown() override {
         server_.reset();
-        UseRealMillisecondClock();
-        std::filesystem::current_path(previous_);
         std::filesystem::remove_all(folder_);
     }
-    // Files the server reads at its start (the working folder is current).
+    // A file of the server's data folder.
+    std::string Path(const std::string& relative) const { return folder_ + "/" + relative; }
+    // Files the server reads at its start.
     virtual void PrepareFolder() {}
     virtual ServerServices MakeServices() { return {}; }
 
@@ -77,7 +76,9 @@ protected:
     }
 
     std::string folder_;
-    std::filesystem::path previous_;
+    FakeMilliseconds clock_{1000};
+    CRandom random_{1};
+    MessageRegistry registry_;
     MemoryEndpoint endpoint_{kServerSide};
     std::unique_ptr<FLXServer> server_;
 };

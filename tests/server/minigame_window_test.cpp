@@ -16,15 +16,15 @@ constexpr int32_t kWalker = 10;
 class MinigameWindow : public CoreServerTest {
 protected:
     void PrepareFolder() override {
-        std::filesystem::create_directories("dat");
-        std::ofstream("dat/worldmap.dat") << WorldMap();
+        std::filesystem::create_directories(Path("dat"));
+        std::ofstream(Path("dat/worldmap.dat")) << WorldMap();
     }
 
     // A world player with a young pet standing at the level-4 flag.
     ServerPlayer& Walker(int32_t money = 0, int boardPotions = 0) {
         std::map<int, std::pair<int, int>> items;
         for (int slot = 0; slot < boardPotions; ++slot) items[slot] = {1, 0};
-        std::ofstream(UserPath("Walker")) << TraderFile("Walker", 70, money, items);
+        std::ofstream(Path(UserPath("Walker"))) << TraderFile("Walker", 70, money, items);
         EXPECT_NE(LogIn("Walker", kWalker), nullptr);
         endpoint_.Deliver(kWalker, MakeInts(kMsgFarmWorldMove, {1, 0}));
         endpoint_.Deliver(kWalker, MakeWorldPos(kLevel4X, kFlagY));
@@ -38,7 +38,7 @@ protected:
     void Play(int32_t result, uint32_t milliseconds = 60 * 1000) {
         endpoint_.Deliver(kWalker, Start(kLevel4X, kFlagY));
         server_->Tick();
-        AdvanceFakeMillisecondClock(milliseconds);
+        clock_.Advance(milliseconds);
         endpoint_.Deliver(kWalker, MakeInts(kMsgSHeartbeat, {}));  // no idle kick however long the game
         endpoint_.Deliver(kWalker, Stop(result, kLevel4X, kFlagY));
         server_->Tick();
@@ -66,7 +66,7 @@ TEST_F(MinigameWindow, AStopAtTheEndOfTheWindowIsTooLateAndOneJustBeforeCounts) 
 
 TEST_F(MinigameWindow, ARecordedGameFeedsTheSeriesAndTheTotals) {
     Walker();
-    std::ofstream("users/eve.usr") << TraderFile("Eve", 71, 0);
+    std::ofstream(Path("users/eve.usr")) << TraderFile("Eve", 71, 0);
     ASSERT_NE(LogIn("Eve", 11), nullptr);  // stays on the farm
     Play(3);
     const StatisticsLogSeries* game = server_->Statistics().FindExisting("gemdrop");

@@ -51,13 +51,13 @@ protected:
         account.occupiedPet = true;
         std::string lower = name;
         for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        std::ofstream("users/" + lower + ".usr") << UserFile(account);
+        std::ofstream(Path("users/" + lower + ".usr")) << UserFile(account);
     }
 
     void LogIn(const std::vector<std::pair<int32_t, std::string>>& players) { ConnectAndLogIn(players); }
 
     void TickAfter(uint32_t milliseconds) {
-        AdvanceFakeMillisecondClock(milliseconds);
+        clock_.Advance(milliseconds);
         server_->Tick();
     }
 

@@ -103,12 +103,12 @@ bool ServerProcess::Start() {
     if (FILE* stale = std::fopen(logPath.c_str(), "w")) std::fclose(stale);
     pid_ = fork();
     if (pid_ == 0) {
-        if (chdir(folder_.c_str()) != 0) _exit(126);
         const int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(log, 2);
         for (const auto& [name, value] : environment_) setenv(name.c_str(), value.c_str(), 1);
         setenv("WENLOW_DEBUG", "stderr", 1);
-        execl(program.c_str(), "game-server", "--port", "0", "--bind", "127.0.0.1", static_cast<char*>(nullptr));
+        execl(program.c_str(), "game-server", "--port", "0", "--bind", "127.0.0.1", "--data", folder_.c_str(),
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     if (pid_ < 0) return false;

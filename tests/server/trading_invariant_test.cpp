@@ -63,7 +63,7 @@ protected:
         server_->FlushSaves();
         ServerPlayer player(1, CurrentCalendarTime());
         player.SetAccountName(account.name.c_str());
-        EXPECT_TRUE(ReadUserFile(UserPath(account.name), player, CurrentCalendarTime()));
+        EXPECT_TRUE(ReadUserFile(Path(UserPath(account.name)), player, CurrentCalendarTime()));
         return HoldingsOf(player);
     }
 
@@ -80,7 +80,7 @@ TEST_F(TradeInvariant, RandomInterleavingsOnlyEverMovePotionsAndMoney) {
     int32_t extra = 1;
     for (size_t i = 0; i < accounts.size(); ++i) {
         const std::string& name = accounts[i].name;
-        std::ofstream(UserPath(name)) << TraderFile(name, 10 + static_cast<int>(i), startMoney[i]);
+        std::ofstream(Path(UserPath(name))) << TraderFile(name, 10 + static_cast<int>(i), startMoney[i]);
         LogIn(accounts[i]);
         ServerPlayer* player = Online(accounts[i]);
         ASSERT_NE(player, nullptr);

@@ -15,6 +15,7 @@
 
 #include "model/item_slot.h"
 #include "base/debug_output.h"
+#include "base/data_folder.h"
 #include "server/potion_mixing.h"
 #include "server/rudoze_vizo_store.h"
 
@@ -26,29 +27,31 @@ class VizoFolder : public ::testing::Test {
 protected:
     void SetUp() override {
         SetDebugOutput(DebugTarget::Off);
-        previous_ = std::filesystem::current_path();
-        folder_ = std::filesystem::path(WENLOW_BINARY_DIR) / "test-vizo-store" /
+            folder_ = std::filesystem::path(WENLOW_BINARY_DIR) / "test-vizo-store" /
                   (std::to_string(getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
-        std::filesystem::current_path(folder_);
+        data_ = DataFolder(folder_.string());
     }
-    void TearDown() override {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(folder_);
-    }
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+    std::string Read(const std::string& name) const {
+        std::ifstream in(data_.Path(name), std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
     }
-    static void Write(const std::string& path, const std::string& text) {
-        std::ofstream(path, std::ios::binary) << text;
+    void Write(const std::string& name, const std::string& text) const {
+        std::ofstream(data_.Path(name), std::ios::binary) << text;
+    }
+    // A book drawing its ids from the folder's counter.
+    RudozeVizoStore Book() const {
+        RudozeVizoStore book;
+        book.SetCounterName(data_.Path(kVizoCounterName));
+        return book;
     }
 
-    std::filesystem::path previous_;
     std::filesystem::path folder_;
+    DataFolder data_;
 };
 
 PetDesign Design(int32_t owner, const char* name, int16_t x = 10) {
@@ -163,7 +166,7 @@ TEST(VizoPrice, SalesPlusTenAndNothingForTheDesigner) {
 // counter file above what earlier tests used.
 TEST_F(VizoFolder, AddedAndSoldDesignsMoveToTheFront) {
     Write("UNIQUE_PETLIB_ID.dat", "500\n");
-    RudozeVizoStore book;
+    RudozeVizoStore book = Book();
     const int32_t a = book.Add(Design(1, "A"), Date(1));
     const int32_t b = book.Add(Design(2, "B"), Date(2));
     const int32_t c = book.Add(Design(3, "C"), Date(3));
@@ -190,7 +193,7 @@ TEST_F(VizoFolder, AddedAndSoldDesignsMoveToTheFront) {
 TEST_F(VizoFolder, NewIdsSkipIdsTheBookHolds) {
     // A counter file lost or reset must not give a new design the id of an old one.
     Write("UNIQUE_PETLIB_ID.dat", "1000\n");
-    RudozeVizoStore book;
+    RudozeVizoStore book = Book();
     ASSERT_TRUE(book.Append(1000, VizoEntry{}));
     ASSERT_TRUE(book.Append(1001, VizoEntry{}));
     EXPECT_FALSE(book.Append(1001, VizoEntry{}));
@@ -288,35 +291,35 @@ TEST_F(VizoFolder, DamagedAndOlderFiles) {
 
 TEST_F(VizoFolder, LoadingMovesALostCounterPastTheBooksIds) {
     Write(kVizoFileName, "0.340000\n" + EntryText(7000, "A") + EntryText(5000, "B") + "0\n");
-    StoredRudozeVizo vizo;
+    StoredRudozeVizo vizo(data_);
     EXPECT_EQ(Read("UNIQUE_PETLIB_ID.dat"), "7001\n");
     EXPECT_EQ(vizo.Book()->Add(Design(1, "New"), Date(1)), 7001);
     Write("UNIQUE_PETLIB_ID.dat", "9000\n");  // a counter ahead of the book is left alone
-    StoredRudozeVizo again;
+    StoredRudozeVizo again(data_);
     EXPECT_EQ(Read("UNIQUE_PETLIB_ID.dat"), "9000\n");
 }
 
 TEST_F(VizoFolder, TheServersBookWritesOnlyChangesAndKeepsADamagedFile) {
     int32_t id = 0;
     {
-        StoredRudozeVizo vizo;
+        StoredRudozeVizo vizo(data_);
         EXPECT_EQ(vizo.Book()->Count(), 0u);
         vizo.Save();
-        EXPECT_FALSE(std::filesystem::exists(kVizoFileName));  // nothing to write yet
+        EXPECT_FALSE(std::filesystem::exists(data_.Path(kVizoFileName)));  // nothing to write yet
         id = vizo.Book()->Add(Design(3, "Kept"), Date(1));
         vizo.Save();
     }
     const std::string saved = Read(kVizoFileName);
     EXPECT_NE(saved.find("Kept"), std::string::npos);
     {
-        StoredRudozeVizo vizo;
+        StoredRudozeVizo vizo(data_);
         ASSERT_EQ(vizo.Book()->Count(), 1u);
         EXPECT_EQ(vizo.Book()->Entries().front().first, id);
     }
 
     const std::string damaged = saved.substr(0, saved.size() - 20) + "\nnot a number\n";
     Write(kVizoFileName, damaged);
-    StoredRudozeVizo vizo;
+    StoredRudozeVizo vizo(data_);
     EXPECT_EQ(vizo.Book()->Count(), 0u);
     EXPECT_EQ(Read(std::string(kVizoFileName) + ".damaged"), damaged);
     vizo.Book()->Add(Design(4, "New"), Date(1));
@@ -325,7 +328,7 @@ TEST_F(VizoFolder, TheServersBookWritesOnlyChangesAndKeepsADamagedFile) {
     RudozeVizoStore reread;
     EXPECT_EQ(reread.LoadText(Read(kVizoFileName)), RudozeVizoStore::LoadResult::Whole);
     EXPECT_EQ(reread.Count(), 1u);
-    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
     }
 }

@@ -56,8 +56,6 @@ std::string gScratch;
 std::string gPasswordLine;
 std::string gWorldMap;  // the game's world map, so the minigame handlers have flags to find
 std::vector<MessageId> gServerMessages;  // the server's table, read from the first server
-std::vector<std::string> gArguments;      // argv with the artifact prefix added
-std::vector<char*> gArgv;
 
 void RemoveScratch() {
     std::error_code ignored;
@@ -79,7 +77,7 @@ std::string Account(const std::string& name, int level, int userId, bool trader)
 }
 
 void WriteText(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    std::ofstream(gScratch + "/" + path, std::ios::binary | std::ios::trunc) << text;
 }
 
 // Empties the scratch folder and writes the files every input starts from.
@@ -88,14 +86,14 @@ void ResetScratch() {
     for (const auto& entry : std::filesystem::directory_iterator(gScratch, ignored)) {
         std::filesystem::remove_all(entry.path(), ignored);
     }
-    std::filesystem::create_directories("users");
+    std::filesystem::create_directories(gScratch + "/users");
     WriteText("users/admin.usr", Account("Admin", 1, 11, false));
     WriteText("users/tradera.usr", Account("TraderA", 0, 12, true));
     WriteText("users/traderb.usr", Account("TraderB", 0, 13, true));
     WriteText("users/farmer.usr", Account("Farmer", 0, 14, false));
     WriteText("startingPet.dat", DesignBlock("Starter", -1));
     WriteText("gazette.dat", "0.340000\n3\nAdmin\n01/02/03\nThe first article.\n1000\n");
-    std::filesystem::create_directories("dat");
+    std::filesystem::create_directories(gScratch + "/dat");
     WriteText("dat/worldmap.dat", gWorldMap);
     WriteText("markov-data0.dat", "hello there pet\nthe pet likes potions\nhello pet how are you\n");
 }
@@ -117,9 +115,8 @@ NetMessage NamePass(const char* name) {
 class Session {
 public:
     Session() {
-        SetFakeMillisecondClock(kStartClock);
-        SeedSharedRandom(1);
-        server_ = std::make_unique<FLXServer>(endpoint_);
+        server_ = std::make_unique<FLXServer>(ServerEnvironment{endpoint_, clock_, random_, DataFolder(gScratch)},
+                                              registry_);
         const char* names[] = {"Admin", "TraderA", "TraderB", "Farmer"};
         for (int32_t id = kAdminId; id <= kFarmerId; ++id) {
             endpoint_.DeliverLocal(id, kMsgAccept);
@@ -133,10 +130,7 @@ public:
         endpoint_.Deliver(kTraderA, Ints(kMsgInvMove, {0, 25}));
         Tick();
     }
-    ~Session() {
-        server_.reset();
-        UseRealMillisecondClock();
-    }
+    ~Session() { server_.reset(); }
 
     // Runs a tick and waits for the password work it started, so every input replays alike.
     void Tick() {
@@ -150,8 +144,13 @@ public:
 
     FLXServer& Server() { return *server_; }
     MemoryEndpoint& Endpoint() { return endpoint_; }
+    FakeMilliseconds& Clock() { return clock_; }
+    const MessageRegistry& Registry() const { return registry_; }
 
 private:
+    FakeMilliseconds clock_{kStartClock};
+    CRandom random_{1};
+    MessageRegistry registry_;
     MemoryEndpoint endpoint_{kServerSide};
     std::unique_ptr<FLXServer> server_;
 };
@@ -173,7 +172,7 @@ void CheckSetUpOnce(Session& session) {
         std::fprintf(stderr, "fuzz_server_handlers: warning: the traders are not trading\n");
     }
     for (const MessageName& entry : kMessageNames) {
-        if (entry.handledBy != MessageSide::Client && TheMessageRegistry().HasServerHandler(entry.id)) {
+        if (entry.handledBy != MessageSide::Client && session.Registry().HasServerHandler(entry.id)) {
             gServerMessages.push_back(entry.id);
         }
     }
@@ -183,30 +182,6 @@ void CheckSetUpOnce(Session& session) {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     SetDebugOutput(DebugTarget::Off);
-    // The working directory becomes the scratch folder: paths given relative to the
-    // starting directory (corpus folders, crash inputs) are made absolute first, and crash
-    // inputs go to the starting directory unless a prefix was given.
-    const std::filesystem::path start = std::filesystem::current_path();
-    const auto absolute = [&](const std::string& path) {
-        return path.empty() || path[0] == '/' ? path : (start / path).string();
-    };
-    bool prefixed = false;
-    for (int i = 0; i < *argc; ++i) {
-        std::string argument = (*argv)[i];
-        if (i > 0 && argument[0] != '-') argument = absolute(argument);
-        for (const char* flag : {"-artifact_prefix=", "-exact_artifact_path=", "-dict=", "-seed_inputs="}) {
-            const size_t length = std::strlen(flag);
-            if (argument.compare(0, length, flag) == 0) argument = flag + absolute(argument.substr(length));
-        }
-        prefixed = prefixed || argument.rfind("-artifact_prefix=", 0) == 0;
-        gArguments.push_back(argument);
-    }
-    if (!prefixed) gArguments.push_back("-artifact_prefix=" + start.string() + "/");
-    for (std::string& argument : gArguments) gArgv.push_back(argument.data());
-    gArgv.push_back(nullptr);
-    *argc = static_cast<int>(gArguments.size());
-    *argv = gArgv.data();
-
     std::string base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path().string();
     std::string pattern = base + "/wenlow-fuzz-server-XXXXXX";
     if (!mkdtemp(pattern.data())) {
@@ -220,7 +195,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     }
     gScratch = pattern;
     std::atexit(RemoveScratch);
-    if (chdir(gScratch.c_str()) != 0) std::abort();
     gPasswordLine = HashPassword("pw");
     return 0;
 }
@@ -232,7 +206,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t at = 0;
     for (int record = 0; record < kMaxRecords && at + 2 <= size; ++record) {
         if (data[at] == 0xFF) {
-            AdvanceFakeMillisecondClock(static_cast<uint32_t>(data[at + 1]) * 1000u + 26u);
+            session.Clock().Advance(static_cast<uint32_t>(data[at + 1]) * 1000u + 26u);
             at += 2;
             session.Tick();
             continue;
@@ -248,7 +222,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (length > 0) message.WriteBytes(data + at, static_cast<int32_t>(length));
         at += length;
         session.Endpoint().Deliver(sender, message);
-        AdvanceFakeMillisecondClock(26);
+        session.Clock().Advance(26);
         session.Tick();
     }
     return 0;

@@ -1,0 +1,42 @@
+#pragma once
+// Accounts and login: the greeting of a new connection, "namePass", new accounts, the
+// password checks on the worker and the state sent after the login.
+
+#include <cstdint>
+#include <string>
+
+#include "net/net_message.h"
+#include "server/area_interfaces.h"
+#include "server/password_hash.h"
+
+class ServerContext;
+class ServerHandlers;
+class ServerPlayer;
+
+// Seconds without a heartbeat after which a player is dropped.
+constexpr int32_t kIdleSeconds = 180;
+
+class AccountsArea {
+public:
+    AccountsArea(ServerContext& context, WorldPresence& presence, InventoryControl& inventory);
+    void Register(ServerHandlers& handlers);
+
+    // Tick step: finishes the logins whose password work is done (a bounded batch).
+    void TakePasswordResults();
+    int32_t PendingLogins() const { return passwords_.Outstanding(); }
+
+private:
+    void OnAccept(int32_t sender, NetMessage& message);
+    void OnNamePass(ServerPlayer& player, NetMessage& message);
+    void TakePasswordResult(PasswordWorker::Result& result);
+    void FinishLogin(ServerPlayer& player, bool passwordMatches);
+    void CreateAccount(ServerPlayer& player, std::string passwordHash);
+    void SendStartState(ServerPlayer& player);
+    void SendPlayerListsText(ServerPlayer& player);
+    void Refuse(ServerPlayer& player, int32_t code);
+
+    ServerContext& ctx_;
+    WorldPresence& presence_;
+    InventoryControl& inventory_;
+    PasswordWorker passwords_;
+};

@@ -1,0 +1,33 @@
+#pragma once
+// Chat: spoken lines on the farm and world channels, the slash commands with the
+// administrators' tools, friend and ignore lists, and the chat log.
+
+#include <cstdint>
+
+#include "net/net_message.h"
+#include "server/area_interfaces.h"
+
+class DododuzArea;
+class PlayerList;
+class ServerContext;
+class ServerHandlers;
+class ServerPlayer;
+
+class ChatArea {
+public:
+    ChatArea(ServerContext& context, InventoryControl& inventory, DododuzArea& dododuz);
+    void Register(ServerHandlers& handlers);
+
+private:
+    void OnSchat(int32_t sender, NetMessage& message);
+    void OnListToggle(ServerPlayer& player, NetMessage& message);
+    void Speak(ServerPlayer& speaker, const char* line, int kind);
+    void RunCommand(ServerPlayer& speaker, const char* line);
+    void SendWhoList(ServerPlayer& to, const PlayerList& list, const char* title);
+    void Whisper(ServerPlayer& speaker, const char* targetName, const char* text);
+    void AppendChatLog(const ServerPlayer& speaker, const char* line, const PlayerList* farm, const PlayerList* world);
+
+    ServerContext& ctx_;
+    InventoryControl& inventory_;
+    DododuzArea& dododuz_;
+};

@@ -1,0 +1,32 @@
+#pragma once
+// Trading between two world players: starting and stopping a trade, the offered money, the
+// agreements and the exchange of the two offers.
+
+#include <cstdint>
+
+#include "net/net_message.h"
+#include "server/area_interfaces.h"
+
+class ServerContext;
+class ServerHandlers;
+class ServerPlayer;
+
+class TradingArea final : public TradeControl {
+public:
+    TradingArea(ServerContext& context, InventoryControl& inventory);
+    void Register(ServerHandlers& handlers);
+
+    void StopTrade(ServerPlayer& player) override;
+    void ResetTradeAgreement(ServerPlayer& player) override;
+
+private:
+    void OnRequTradeStart(int32_t sender, NetMessage& message);
+    void OnRequTradeStop(ServerPlayer& player, NetMessage& message);
+    void OnTradeMoney(int32_t sender, NetMessage& message);
+    void OnAgreeToTrade(ServerPlayer& player, NetMessage& message);
+    void StartTrade(ServerPlayer& player, ServerPlayer& partner);
+    void ExchangeOffers(ServerPlayer& player, ServerPlayer& partner);
+
+    ServerContext& ctx_;
+    InventoryControl& inventory_;
+};
