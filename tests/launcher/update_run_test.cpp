@@ -437,6 +437,24 @@ TEST_F(SignedUpdateTest, ForgedFileWithTheSignedChecksumIsRefused) {
     EXPECT_EQ(outcome.Final(), "*** 1 files not downloaded. **");
 }
 
+TEST_F(UpdateRunTest, UnsignedDownloadsNeverCarryExecuteBits) {
+    WriteWholeFile(files_ / "tools" / "helper.py", "print('from the site')\n");
+    WriteWholeFile(files_ / "fresh.txt", "new file");
+    Publish();
+    WriteWholeFile(game_ / "tools" / "helper.py", "print('installed')\n");
+    fs::permissions(game_ / "tools" / "helper.py", fs::perms(0755));
+    StartSite();
+    Outcome outcome = Run(Settings());
+    EXPECT_EQ(outcome.Final(), "All game files are updated.");
+    EXPECT_EQ(ReadWholeFile(game_ / "tools" / "helper.py"), "print('from the site')\n");
+    const fs::perms anyExec = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    for (const char* name : {"tools/helper.py", "fresh.txt"}) {
+        fs::perms mode = fs::status(game_ / name).permissions();
+        EXPECT_EQ(mode & anyExec, fs::perms::none) << name;
+        EXPECT_NE(mode & fs::perms::owner_read, fs::perms::none) << name;
+    }
+}
+
 TEST_F(UpdateRunTest, MirrorIsUsedWhenTheSiteCannotBeReached) {
     WriteWholeFile(files_ / "a.txt", "from the mirror");
     Publish();
