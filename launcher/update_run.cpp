@@ -54,6 +54,14 @@ int FetchIndex(HttpClient& http, const UpdateSettings& settings, FileList& remot
     return -1;
 }
 
+bool HasHash(const std::string& gameDirectory, const std::string& relativePath, const FileHash& signedHash) {
+    std::optional<FileHash> hash = HashFile(gameDirectory + "/" + relativePath);
+    if (hash && *hash == signedHash) return true;
+    LauncherLog("%s matches the index's checksum but not its signed hash; it is downloaded again",
+                PrintableName(relativePath).c_str());
+    return false;
+}
+
 class StatusRelay {
 public:
     explicit StatusRelay(UpdateObserver& observer) : observer_(observer) {}
@@ -119,7 +127,12 @@ UpdateSummary RunUpdate(const UpdateSettings& settings, UpdateObserver& observer
         } else {
             const FileEntry* mine = local.Find(LocalLookupName(*path));
             if (mine) status("checking " + PrintableName(*path) + "\n");
-            if (!mine || mine->checksum != entry->checksum) {
+            bool current = mine && mine->checksum == entry->checksum;
+            // A CRC-32 is easily forged: with a signed index the file must have the signed hash too.
+            if (current && settings.publicKey) {
+                current = HasHash(settings.gameDirectory, *path, hashes[position]);
+            }
+            if (!current) {
                 DownloadRequest request{*path, entry->checksum, IsProgramEntryName(*path), std::nullopt};
                 if (settings.publicKey) request.hash = hashes[position];
                 DownloadResult result = downloader.Download(sites, request);

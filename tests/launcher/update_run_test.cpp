@@ -437,6 +437,29 @@ TEST_F(SignedUpdateTest, ForgedFileWithTheSignedChecksumIsRefused) {
     EXPECT_EQ(outcome.Final(), "*** 1 files not downloaded. **");
 }
 
+TEST_F(SignedUpdateTest, LocalFileForgedToTheSignedChecksumIsReplaced) {
+    std::string real = "the signed picture";
+    WriteWholeFile(files_ / "dat" / "pic.png", real);
+    WriteWholeFile(files_ / "dat" / "same.png", "kept as it is");
+    Publish({"--sign", secret_.string()});
+    std::string forged = WithChecksum("not the signed picture", ChecksumOf(real));
+    ASSERT_EQ(ChecksumOf(forged), ChecksumOf(real));
+    WriteWholeFile(game_ / "dat" / "pic.png", forged);
+    WriteWholeFile(game_ / "dat" / "same.png", "kept as it is");
+    struct stat before {};
+    ASSERT_EQ(stat((game_ / "dat" / "same.png").c_str(), &before), 0);
+    StartSite();
+    UpdateSettings settings = Settings();
+    settings.publicKey = key_;
+    Outcome outcome = Run(settings);
+    EXPECT_EQ(outcome.Final(), "All game files are updated.");
+    EXPECT_EQ(ReadWholeFile(game_ / "dat" / "pic.png"), real);
+    // A file that is what was signed stays as it is.
+    struct stat after {};
+    ASSERT_EQ(stat((game_ / "dat" / "same.png").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+}
+
 TEST_F(UpdateRunTest, UnsignedDownloadsNeverCarryExecuteBits) {
     WriteWholeFile(files_ / "tools" / "helper.py", "print('from the site')\n");
     WriteWholeFile(files_ / "fresh.txt", "new file");
