@@ -460,6 +460,43 @@ TEST_F(SignedUpdateTest, LocalFileForgedToTheSignedChecksumIsReplaced) {
     EXPECT_EQ(after.st_ino, before.st_ino);
 }
 
+TEST_F(SignedUpdateTest, ReplayOfAnOlderSignedReleaseIsRefused) {
+    WriteWholeFile(files_ / "dat" / "a.txt", "release one");
+    Publish({"--sign", secret_.string()});
+    fs::path oldRelease = temp_.Path() / "old-release";
+    fs::copy(files_, oldRelease, fs::copy_options::recursive);
+    WriteWholeFile(files_ / "dat" / "a.txt", "release two");
+    Publish({"--sign", secret_.string()});
+    StartSite();
+    UpdateSettings settings = Settings();
+    settings.publicKey = key_;
+    EXPECT_EQ(Run(settings).Final(), "All game files are updated.");
+    EXPECT_EQ(ReadWholeFile(game_ / "dat" / "a.txt"), "release two");
+    // The same release again is fine.
+    EXPECT_EQ(Run(settings).Final(), "All game files are updated.");
+
+    // Someone between the launcher and the site serves the older release, signature and all.
+    fs::remove_all(files_);
+    fs::copy(oldRelease, files_, fs::copy_options::recursive);
+    Outcome replay = Run(settings);
+    EXPECT_EQ(replay.summary.result, UpdateResult::NoIndex);
+    EXPECT_EQ(replay.Final(), "Unable to get index file from website.");
+    EXPECT_EQ(ReadWholeFile(game_ / "dat" / "a.txt"), "release two");
+
+    // The publisher cannot sign an update below the one already published by mistake.
+    ProgramRun lower = RunProgram({BuiltProgram("make-gameindex"), files_.string(), "--sign", secret_.string(),
+                                   "--index-version", "1"},
+                                  temp_.Path());
+    EXPECT_NE(lower.exitCode, 0);
+    EXPECT_EQ(ReadWholeFile(files_ / "gameindex.dat.sig"), ReadWholeFile(oldRelease / "gameindex.dat.sig"));
+
+    // A game folder that never had an update takes any signed release.
+    fs::remove_all(game_);
+    fs::create_directories(game_);
+    EXPECT_EQ(Run(settings).Final(), "All game files are updated.");
+    EXPECT_EQ(ReadWholeFile(game_ / "dat" / "a.txt"), "release one");
+}
+
 TEST_F(UpdateRunTest, UnsignedDownloadsNeverCarryExecuteBits) {
     WriteWholeFile(files_ / "tools" / "helper.py", "print('from the site')\n");
     WriteWholeFile(files_ / "fresh.txt", "new file");
