@@ -324,6 +324,40 @@ TEST(LauncherSettings, DefaultsFileAndCommandLine) {
     EXPECT_TRUE(both.noWindow);
 }
 
+TEST(LauncherSettings, BuiltInKeyIsReplacedFromTheGameFolderButNeverSwitchedOff) {
+    const std::string builtIn(64, 'b');
+    const std::string other(64, 'c');
+    LauncherDefaults defaults{"http://updates.example.org/", "http://www.example.org/", builtIn};
+    struct Case {
+        std::string file;
+        std::vector<std::string> args;
+        std::optional<std::string> key;
+    };
+    std::vector<Case> cases = {
+        {"", {}, builtIn},
+        {"public-key = none\n", {}, builtIn},
+        {"public-key =\n", {}, builtIn},
+        {"public-key = " + other + "\n", {}, other},
+        // The player's own command line may still turn it off.
+        {"", {"--public-key", "none"}, std::nullopt},
+        {"public-key = " + other + "\n", {"--public-key", builtIn}, builtIn},
+    };
+    for (const Case& c : cases) {
+        LauncherSettings settings;
+        std::string error;
+        ASSERT_TRUE(ParseLauncherSettings(c.file, c.args, settings, error, defaults)) << c.file << error;
+        std::optional<std::string> key;
+        if (settings.update.publicKey) key = ToHex(settings.update.publicKey->data(), settings.update.publicKey->size());
+        EXPECT_EQ(key, c.key) << c.file << (c.args.empty() ? "" : c.args[1]);
+    }
+    // Without a built-in key the settings file may leave the launcher without one.
+    LauncherSettings settings;
+    std::string error;
+    defaults.publicKey.clear();
+    ASSERT_TRUE(ParseLauncherSettings("public-key = none\n", {}, settings, error, defaults)) << error;
+    EXPECT_FALSE(settings.update.publicKey.has_value());
+}
+
 TEST(LauncherSettings, RefusesWhatCannotBeUsed) {
     struct Case {
         std::string file;

@@ -3,6 +3,7 @@
 
 #include "launcher/game_index.h"
 #include "launcher/launcher_crc32.h"
+#include "launcher/launcher_settings.h"
 #include "launcher/update_run.h"
 #include "tests/launcher/launcher_test_support.h"
 
@@ -495,6 +496,23 @@ TEST_F(SignedUpdateTest, ReplayOfAnOlderSignedReleaseIsRefused) {
     fs::create_directories(game_);
     EXPECT_EQ(Run(settings).Final(), "All game files are updated.");
     EXPECT_EQ(ReadWholeFile(game_ / "dat" / "a.txt"), "release one");
+}
+
+TEST_F(SignedUpdateTest, SettingsFileCannotSwitchOffTheBuiltInKey) {
+    Publish();  // an unsigned index, as someone between the launcher and the site would serve
+    StartSite();
+    LauncherDefaults defaults = BuiltInLauncherDefaults();
+    defaults.publicKey = ToHex(key_->data(), key_->size());
+    LauncherSettings settings;
+    std::string error;
+    ASSERT_TRUE(ParseLauncherSettings("public-key = none\nsite = " + server_->Address() + "\n", {}, settings, error,
+                                      defaults))
+        << error;
+    settings.update.gameDirectory = game_.string();
+    Outcome outcome = Run(settings.update);
+    EXPECT_EQ(outcome.Final(), "Unable to get index file from website.");
+    EXPECT_FALSE(fs::exists(game_ / "dat" / "a.txt"));
+    EXPECT_FALSE(fs::exists(game_ / "game"));
 }
 
 TEST_F(UpdateRunTest, UnsignedDownloadsNeverCarryExecuteBits) {
