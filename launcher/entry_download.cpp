@@ -205,9 +205,12 @@ EntryDownloader::Attempt EntryDownloader::TryOnce(const std::string& url, const 
     }
 
     std::string target = settings_.gameDirectory + "/" + request.relativePath;
+    // A replaced file keeps its read and write bits. Execute bits come only with a signed
+    // index, so an unsigned update never turns a file that was a program into another one.
     struct stat old {};
     mode_t mode = request.program ? 0755 : 0644;
-    if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) mode = old.st_mode & 07777;
+    if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) mode = old.st_mode & 0777;
+    if (!request.hash) mode &= 0666;
     bool ok = fchmod(fd_, mode) == 0 && fsync(fd_) == 0;
     ok = close(fd_) == 0 && ok;
     fd_ = -1;

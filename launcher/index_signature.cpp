@@ -22,10 +22,31 @@ std::optional<std::array<uint8_t, N>> ParseHex(const std::string& text) {
     return out;
 }
 
-std::vector<uint8_t> SignedBytes(const std::vector<uint8_t>& index, const uint8_t* hashes, size_t hashBytes) {
-    std::vector<uint8_t> message(index);
-    message.insert(message.end(), hashes, hashes + hashBytes);
+constexpr char kSignedLabel[] = "Wenlow update index, signed v2";
+
+void PutU64(std::vector<uint8_t>& out, uint64_t value) {
+    for (size_t i = 0; i < 8; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+uint64_t ReadU64(const uint8_t* p) {
+    uint64_t value = 0;
+    for (size_t i = 0; i < 8; ++i) value |= static_cast<uint64_t>(p[i]) << (8 * i);
+    return value;
+}
+
+// The label and the index's length keep the parts apart: no other split of the same bytes
+// into index, version and hashes gives the same message.
+std::vector<uint8_t> SignedBytes(const std::vector<uint8_t>& index, const uint8_t* versionAndHashes, size_t size) {
+    std::vector<uint8_t> message(kSignedLabel, kSignedLabel + sizeof kSignedLabel);
+    PutU64(message, index.size());
+    message.insert(message.end(), index.begin(), index.end());
+    message.insert(message.end(), versionAndHashes, versionAndHashes + size);
     return message;
+}
+
+bool HasSignatureLayout(const std::vector<uint8_t>& signatureFile) {
+    return signatureFile.size() >= kIndexSignatureBytes + kIndexVersionBytes &&
+           (signatureFile.size() - kIndexSignatureBytes - kIndexVersionBytes) % sizeof(FileHash) == 0;
 }
 }  // namespace
 
@@ -41,33 +62,40 @@ std::string ToHex(const uint8_t* data, size_t size) {
     return out;
 }
 
-std::vector<uint8_t> SignIndex(const std::vector<uint8_t>& index, const std::vector<FileHash>& hashes,
+std::vector<uint8_t> SignIndex(const std::vector<uint8_t>& index, const SignedIndex& contents,
                                const IndexSecretKey& key) {
     static_assert(crypto_sign_SECRETKEYBYTES == 64 && crypto_sign_BYTES == kIndexSignatureBytes);
     if (!InitialiseSignatures()) return {};
-    std::vector<uint8_t> hashBytes;
-    for (const FileHash& hash : hashes) hashBytes.insert(hashBytes.end(), hash.begin(), hash.end());
-    std::vector<uint8_t> message = SignedBytes(index, hashBytes.data(), hashBytes.size());
+    std::vector<uint8_t> vouched;
+    PutU64(vouched, contents.version);
+    for (const FileHash& hash : contents.hashes) vouched.insert(vouched.end(), hash.begin(), hash.end());
+    std::vector<uint8_t> message = SignedBytes(index, vouched.data(), vouched.size());
     std::vector<uint8_t> file(kIndexSignatureBytes);
     crypto_sign_detached(file.data(), nullptr, message.data(), message.size(), key.data());
-    file.insert(file.end(), hashBytes.begin(), hashBytes.end());
+    file.insert(file.end(), vouched.begin(), vouched.end());
     return file;
 }
 
 bool VerifyIndexSignature(const std::vector<uint8_t>& index, const std::vector<uint8_t>& signatureFile,
-                          const IndexPublicKey& key, std::vector<FileHash>& hashes) {
+                          const IndexPublicKey& key, SignedIndex& contents) {
     static_assert(crypto_sign_PUBLICKEYBYTES == 32);
-    hashes.clear();
-    if (!InitialiseSignatures() || signatureFile.size() < kIndexSignatureBytes) return false;
-    size_t hashBytes = signatureFile.size() - kIndexSignatureBytes;
-    if (hashBytes % sizeof(FileHash) != 0) return false;
-    std::vector<uint8_t> message = SignedBytes(index, signatureFile.data() + kIndexSignatureBytes, hashBytes);
+    contents = {};
+    if (!InitialiseSignatures() || !HasSignatureLayout(signatureFile)) return false;
+    const uint8_t* vouched = signatureFile.data() + kIndexSignatureBytes;
+    size_t vouchedBytes = signatureFile.size() - kIndexSignatureBytes;
+    std::vector<uint8_t> message = SignedBytes(index, vouched, vouchedBytes);
     if (crypto_sign_verify_detached(signatureFile.data(), message.data(), message.size(), key.data()) != 0) {
         return false;
     }
-    hashes.resize(hashBytes / sizeof(FileHash));
-    std::memcpy(hashes.data(), signatureFile.data() + kIndexSignatureBytes, hashBytes);
+    contents.version = ReadU64(vouched);
+    contents.hashes.resize((vouchedBytes - kIndexVersionBytes) / sizeof(FileHash));
+    std::memcpy(contents.hashes.data(), vouched + kIndexVersionBytes, vouchedBytes - kIndexVersionBytes);
     return true;
+}
+
+std::optional<uint64_t> SignatureFileVersion(const std::vector<uint8_t>& signatureFile) {
+    if (!HasSignatureLayout(signatureFile)) return std::nullopt;
+    return ReadU64(signatureFile.data() + kIndexSignatureBytes);
 }
 
 void GenerateIndexKeys(IndexPublicKey& publicKey, IndexSecretKey& secretKey) {

@@ -1,24 +1,10 @@
 #include "launcher/launcher_crc32.h"
 
-#include <array>
 #include <cstdio>
-
-namespace {
-constexpr std::array<uint32_t, 256> MakeTable() {
-    std::array<uint32_t, 256> table{};
-    for (uint32_t i = 0; i < 256; ++i) {
-        uint32_t c = i;
-        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[i] = c;
-    }
-    return table;
-}
-constexpr std::array<uint32_t, 256> kTable = MakeTable();
-}  // namespace
 
 uint32_t Crc32Update(uint32_t state, const void* data, size_t size) {
     const auto* bytes = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i) state = kTable[(state ^ bytes[i]) & 0xFFu] ^ (state >> 8);
+    for (size_t i = 0; i < size; ++i) state = Crc32Step(state, bytes[i]);
     return state;
 }
 

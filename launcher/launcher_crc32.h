@@ -1,13 +1,13 @@
 #pragma once
 // CRC-32 as zlib and PNG compute it: reflected polynomial 0xEDB88320, start value
-// 0xFFFFFFFF, final value inverted. The launcher has its own copy because it links
-// nothing of the game's libraries.
+// 0xFFFFFFFF, final value inverted. The table is the game's header-only one; the launcher
+// links nothing of the game's libraries.
+
+#include "base/crc32.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
-
-inline constexpr uint32_t kCrc32Start = 0xFFFFFFFFu;
 
 // Runs the CRC step over data; start with kCrc32Start and invert the result at the end.
 uint32_t Crc32Update(uint32_t state, const void* data, size_t size);

@@ -1,5 +1,7 @@
 #include "launcher/launcher_settings.h"
 
+#include "launcher/launcher_log.h"
+
 #include <cctype>
 #include <sstream>
 
@@ -30,13 +32,17 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
     return true;
 }
 
+bool IsNoKey(const std::string& value) { return value.empty() || value == "none"; }
+
 // Collects one setting; the same names serve the file and the command line.
 struct SettingsBuilder {
     LauncherSettings& settings;
     std::string& error;
     std::optional<std::string> site;
     std::vector<std::string> mirrors;
-    std::optional<std::string> publicKey;
+    bool readingFile = true;
+    std::optional<std::string> fileKey;
+    std::optional<std::string> commandLineKey;
 
     bool Apply(const std::string& name, const std::string& value, const std::string& where) {
         if (name == "site" || name == "mirror") {
@@ -51,11 +57,11 @@ struct SettingsBuilder {
                 mirrors.push_back(*address);
             }
         } else if (name == "public-key") {
-            if (!value.empty() && value != "none" && !ParsePublicKey(value)) {
+            if (!IsNoKey(value) && !ParsePublicKey(value)) {
                 error = where + ": the public key must be 64 hexadecimal digits";
                 return false;
             }
-            publicKey = value;
+            (readingFile ? fileKey : commandLineKey) = value;
         } else if (name == "website") {
             if (!NormaliseSiteAddress(value)) {
                 error = where + ": \"" + value + "\" is not an http:// or https:// address";
@@ -90,10 +96,14 @@ std::optional<std::string> NormaliseSiteAddress(const std::string& address) {
     return text;
 }
 
+LauncherDefaults BuiltInLauncherDefaults() {
+    return {WENLOW_LAUNCHER_DEFAULT_SITE, WENLOW_LAUNCHER_DEFAULT_WEBSITE, WENLOW_LAUNCHER_PUBLIC_KEY};
+}
+
 bool ParseLauncherSettings(const std::string& configText, const std::vector<std::string>& args,
-                           LauncherSettings& settings, std::string& error) {
-    settings.website = WENLOW_LAUNCHER_DEFAULT_WEBSITE;
-    SettingsBuilder builder{settings, error, {}, {}, {}};
+                           LauncherSettings& settings, std::string& error, const LauncherDefaults& defaults) {
+    settings.website = defaults.website;
+    SettingsBuilder builder{settings, error, {}, {}, true, {}, {}};
 
     std::istringstream lines(configText);
     std::string line;
@@ -112,6 +122,7 @@ bool ParseLauncherSettings(const std::string& configText, const std::vector<std:
     }
 
     // Mirrors named on the command line replace those of the file.
+    builder.readingFile = false;
     bool commandLineMirrors = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -154,7 +165,7 @@ bool ParseLauncherSettings(const std::string& configText, const std::vector<std:
         if (!builder.Apply(name, value, "command line")) return false;
     }
 
-    std::string site = builder.site.value_or(WENLOW_LAUNCHER_DEFAULT_SITE);
+    std::string site = builder.site.value_or(defaults.site);
     std::optional<std::string> normalised = NormaliseSiteAddress(site);
     if (!normalised) {
         error = "the built-in site address \"" + site + "\" is not usable";
@@ -163,9 +174,20 @@ bool ParseLauncherSettings(const std::string& configText, const std::vector<std:
     settings.update.sites = {*normalised};
     for (const std::string& mirror : builder.mirrors) settings.update.sites.push_back(mirror);
 
-    std::string key = builder.publicKey.value_or(WENLOW_LAUNCHER_PUBLIC_KEY);
+    // Whoever can write the game folder must not be able to turn signing off: the settings
+    // file may name another key, but "none" leaves a built-in key in force.
+    std::string key = defaults.publicKey;
+    if (builder.commandLineKey) {
+        key = *builder.commandLineKey;
+    } else if (builder.fileKey) {
+        if (IsNoKey(*builder.fileKey) && !IsNoKey(defaults.publicKey)) {
+            LauncherLog("%s cannot turn off the launcher's built-in public key; it stays in force", kLauncherConfigFile);
+        } else {
+            key = *builder.fileKey;
+        }
+    }
     settings.update.publicKey.reset();
-    if (!key.empty() && key != "none") {
+    if (!IsNoKey(key)) {
         settings.update.publicKey = ParsePublicKey(key);
         if (!settings.update.publicKey) {
             error = "the built-in public key is not 64 hexadecimal digits";
@@ -192,6 +214,8 @@ std::string LauncherUsage() {
            "  --help             this text\n"
            "\n"
            "The same settings may be written as \"name = value\" lines (site, mirror, public-key,\n"
-           "website) in \"" << kLauncherConfigFile << "\" in the working directory; the command line wins.\n";
+           "website) in \"" << kLauncherConfigFile << "\" in the working directory; the command line wins.\n"
+           "A public key built into the launcher can be replaced there by another key but not\n"
+           "turned off.\n";
     return out.str();
 }

@@ -18,10 +18,19 @@ struct LauncherSettings {
     bool showHelp = false;
 };
 
+// What the launcher was built with.
+struct LauncherDefaults {
+    std::string site;
+    std::string website;
+    std::string publicKey;  // hexadecimal; empty for none
+};
+LauncherDefaults BuiltInLauncherDefaults();
+
 // Defaults, then configText (the settings file's contents; may be empty), then args
 // (without the program name). False with a message when something cannot be used.
 bool ParseLauncherSettings(const std::string& configText, const std::vector<std::string>& args,
-                           LauncherSettings& settings, std::string& error);
+                           LauncherSettings& settings, std::string& error,
+                           const LauncherDefaults& defaults = BuiltInLauncherDefaults());
 
 // An http:// or https:// address with a host, ending in '/'; nothing otherwise.
 std::optional<std::string> NormaliseSiteAddress(const std::string& address);

@@ -4,6 +4,7 @@
 #include "launcher/entry_names.h"
 #include "launcher/file_list.h"
 #include "launcher/game_index.h"
+#include "launcher/installed_version.h"
 #include "launcher/launcher_log.h"
 #include "launcher/local_scan.h"
 
@@ -11,9 +12,10 @@
 
 namespace {
 // Fetches and checks the index from the first site that gives a good one; returns that
-// site's position, or -1. With a key, hashes receives the signed hash of every entry.
-int FetchIndex(HttpClient& http, const UpdateSettings& settings, FileList& remote, std::vector<FileHash>& hashes,
-               const std::atomic<bool>& stopRequest) {
+// site's position, or -1. With a key, vouched receives the signed version and the signed
+// hash of every entry, and an update older than the installed one is refused.
+int FetchIndex(HttpClient& http, const UpdateSettings& settings, std::optional<uint64_t> installed,
+               FileList& remote, SignedIndex& vouched, const std::atomic<bool>& stopRequest) {
     for (size_t i = 0; i < settings.sites.size() && !stopRequest.load(); ++i) {
         const std::string& site = settings.sites[i];
         std::string url = site + kUpdateFolder + kIndexFileName;
@@ -32,8 +34,14 @@ int FetchIndex(HttpClient& http, const UpdateSettings& settings, FileList& remot
                 LauncherLog("cannot get %s: %s", signatureUrl.c_str(), http.LastError().c_str());
                 continue;
             }
-            if (truncated || !VerifyIndexSignature(index, signature, *settings.publicKey, hashes)) {
+            if (truncated || !VerifyIndexSignature(index, signature, *settings.publicKey, vouched)) {
                 LauncherLog("the index at %s does not carry a valid signature; refused", url.c_str());
+                continue;
+            }
+            if (installed && vouched.version < *installed) {
+                LauncherLog("the index at %s is update %llu, older than the installed %llu; refused", url.c_str(),
+                            static_cast<unsigned long long>(vouched.version),
+                            static_cast<unsigned long long>(*installed));
                 continue;
             }
         }
@@ -42,9 +50,9 @@ int FetchIndex(HttpClient& http, const UpdateSettings& settings, FileList& remot
             LauncherLog("the index at %s is not a game index", url.c_str());
             continue;
         }
-        if (settings.publicKey && hashes.size() != list.Count()) {
-            LauncherLog("the signature at %s lists %zu files, the index %zu; refused", url.c_str(), hashes.size(),
-                        list.Count());
+        if (settings.publicKey && vouched.hashes.size() != list.Count()) {
+            LauncherLog("the signature at %s lists %zu files, the index %zu; refused", url.c_str(),
+                        vouched.hashes.size(), list.Count());
             continue;
         }
         LauncherLog("index from %s: %zu entries", url.c_str(), list.Count());
@@ -52,6 +60,14 @@ int FetchIndex(HttpClient& http, const UpdateSettings& settings, FileList& remot
         return static_cast<int>(i);
     }
     return -1;
+}
+
+bool HasHash(const std::string& gameDirectory, const std::string& relativePath, const FileHash& signedHash) {
+    std::optional<FileHash> hash = HashFile(gameDirectory + "/" + relativePath);
+    if (hash && *hash == signedHash) return true;
+    LauncherLog("%s matches the index's checksum but not its signed hash; it is downloaded again",
+                PrintableName(relativePath).c_str());
+    return false;
 }
 
 class StatusRelay {
@@ -76,13 +92,20 @@ UpdateSummary RunUpdate(const UpdateSettings& settings, UpdateObserver& observer
     httpOptions.stopRequest = &stopRequest;
     HttpClient http(httpOptions);
     FileList remote;
-    std::vector<FileHash> hashes;
-    int siteIndex = FetchIndex(http, settings, remote, hashes, stopRequest);
+    SignedIndex vouched;
+    std::optional<uint64_t> installed;
+    if (settings.publicKey) installed = ReadInstalledVersion(settings.gameDirectory);
+    int siteIndex = FetchIndex(http, settings, installed, remote, vouched, stopRequest);
     if (siteIndex < 0) {
         if (stopRequest.load()) return summary;
         status(kNoIndexText);
         summary.result = UpdateResult::NoIndex;
         return summary;
+    }
+    // Recorded before any file changes, so that an update cut short cannot be rolled back
+    // by serving the older one again.
+    if (settings.publicKey && (!installed || vouched.version > *installed)) {
+        WriteInstalledVersion(settings.gameDirectory, vouched.version);
     }
 
     // Files come from the site that gave the index; the others stand in when it fails.
@@ -119,9 +142,14 @@ UpdateSummary RunUpdate(const UpdateSettings& settings, UpdateObserver& observer
         } else {
             const FileEntry* mine = local.Find(LocalLookupName(*path));
             if (mine) status("checking " + PrintableName(*path) + "\n");
-            if (!mine || mine->checksum != entry->checksum) {
+            bool current = mine && mine->checksum == entry->checksum;
+            // A CRC-32 is easily forged: with a signed index the file must have the signed hash too.
+            if (current && settings.publicKey) {
+                current = HasHash(settings.gameDirectory, *path, vouched.hashes[position]);
+            }
+            if (!current) {
                 DownloadRequest request{*path, entry->checksum, IsProgramEntryName(*path), std::nullopt};
-                if (settings.publicKey) request.hash = hashes[position];
+                if (settings.publicKey) request.hash = vouched.hashes[position];
                 DownloadResult result = downloader.Download(sites, request);
                 if (result == DownloadResult::Stopped) return summary;
                 if (result == DownloadResult::Written) {

@@ -233,7 +233,7 @@ TEST(LocalScan, FileThatCannotBeOpenedIsListedWithChecksumZero) {
     EXPECT_THAT(texts, ElementsAre("Unable to open ./broken.txt to get timeval."));
 }
 
-TEST(IndexSignature, CoversTheIndexAndTheFileHashesWithTheRightKey) {
+TEST(IndexSignature, CoversTheIndexItsVersionAndTheFileHashesWithTheRightKey) {
     IndexPublicKey publicKey{};
     IndexSecretKey secretKey{};
     GenerateIndexKeys(publicKey, secretKey);
@@ -243,26 +243,39 @@ TEST(IndexSignature, CoversTheIndexAndTheFileHashesWithTheRightKey) {
     FileHash second{};
     first[0] = 1;
     second[31] = 2;
-    std::vector<uint8_t> file = SignIndex(index, {first, second}, secretKey);
-    ASSERT_EQ(file.size(), 64u + 2 * 32u);
-    std::vector<FileHash> hashes;
-    EXPECT_TRUE(VerifyIndexSignature(index, file, publicKey, hashes));
-    EXPECT_EQ(hashes, (std::vector<FileHash>{first, second}));
+    SignedIndex contents{0x0102030405060708u, {first, second}};
+    std::vector<uint8_t> file = SignIndex(index, contents, secretKey);
+    ASSERT_EQ(file.size(), 64u + 8u + 2 * 32u);
+    EXPECT_EQ(SignatureFileVersion(file), contents.version);
+    SignedIndex vouched;
+    EXPECT_TRUE(VerifyIndexSignature(index, file, publicKey, vouched));
+    EXPECT_EQ(vouched.version, contents.version);
+    EXPECT_EQ(vouched.hashes, contents.hashes);
 
     std::vector<uint8_t> changedIndex = index;
     changedIndex.back() ^= 1;
-    EXPECT_FALSE(VerifyIndexSignature(changedIndex, file, publicKey, hashes));
-    EXPECT_TRUE(hashes.empty());
+    EXPECT_FALSE(VerifyIndexSignature(changedIndex, file, publicKey, vouched));
+    EXPECT_TRUE(vouched.hashes.empty());
     std::vector<uint8_t> changedHash = file;
     changedHash.back() ^= 1;
-    EXPECT_FALSE(VerifyIndexSignature(index, changedHash, publicKey, hashes));
+    EXPECT_FALSE(VerifyIndexSignature(index, changedHash, publicKey, vouched));
+    std::vector<uint8_t> changedVersion = file;
+    changedVersion[64] ^= 1;
+    EXPECT_FALSE(VerifyIndexSignature(index, changedVersion, publicKey, vouched));
     std::vector<uint8_t> droppedHash(file.begin(), file.end() - 32);
-    EXPECT_FALSE(VerifyIndexSignature(index, droppedHash, publicKey, hashes));
+    EXPECT_FALSE(VerifyIndexSignature(index, droppedHash, publicKey, vouched));
+    // The same signed bytes split differently: the first hash moved onto the end of the index.
+    std::vector<uint8_t> longerIndex = index;
+    longerIndex.insert(longerIndex.end(), file.begin() + 64, file.begin() + 96);
+    std::vector<uint8_t> shorterFile(file.begin(), file.begin() + 64);
+    shorterFile.insert(shorterFile.end(), file.begin() + 96, file.end());
+    EXPECT_FALSE(VerifyIndexSignature(longerIndex, shorterFile, publicKey, vouched));
     IndexPublicKey other = publicKey;
     other[5] ^= 1;
-    EXPECT_FALSE(VerifyIndexSignature(index, file, other, hashes));
-    EXPECT_FALSE(VerifyIndexSignature(index, {}, publicKey, hashes));
-    EXPECT_FALSE(VerifyIndexSignature(index, std::vector<uint8_t>(file.begin(), file.end() - 1), publicKey, hashes));
+    EXPECT_FALSE(VerifyIndexSignature(index, file, other, vouched));
+    EXPECT_FALSE(VerifyIndexSignature(index, {}, publicKey, vouched));
+    EXPECT_FALSE(VerifyIndexSignature(index, std::vector<uint8_t>(file.begin(), file.end() - 1), publicKey, vouched));
+    EXPECT_FALSE(SignatureFileVersion(std::vector<uint8_t>(file.begin(), file.end() - 1)).has_value());
 
     std::string hex = ToHex(publicKey.data(), publicKey.size());
     EXPECT_EQ(ParsePublicKey(" " + hex + "\n"), publicKey);
@@ -309,6 +322,40 @@ TEST(LauncherSettings, DefaultsFileAndCommandLine) {
     EXPECT_THAT(both.update.sites, ElementsAre("http://127.0.0.1:8080/", "http://127.0.0.1:9/"));
     EXPECT_FALSE(both.update.publicKey.has_value());
     EXPECT_TRUE(both.noWindow);
+}
+
+TEST(LauncherSettings, BuiltInKeyIsReplacedFromTheGameFolderButNeverSwitchedOff) {
+    const std::string builtIn(64, 'b');
+    const std::string other(64, 'c');
+    LauncherDefaults defaults{"http://updates.example.org/", "http://www.example.org/", builtIn};
+    struct Case {
+        std::string file;
+        std::vector<std::string> args;
+        std::optional<std::string> key;
+    };
+    std::vector<Case> cases = {
+        {"", {}, builtIn},
+        {"public-key = none\n", {}, builtIn},
+        {"public-key =\n", {}, builtIn},
+        {"public-key = " + other + "\n", {}, other},
+        // The player's own command line may still turn it off.
+        {"", {"--public-key", "none"}, std::nullopt},
+        {"public-key = " + other + "\n", {"--public-key", builtIn}, builtIn},
+    };
+    for (const Case& c : cases) {
+        LauncherSettings settings;
+        std::string error;
+        ASSERT_TRUE(ParseLauncherSettings(c.file, c.args, settings, error, defaults)) << c.file << error;
+        std::optional<std::string> key;
+        if (settings.update.publicKey) key = ToHex(settings.update.publicKey->data(), settings.update.publicKey->size());
+        EXPECT_EQ(key, c.key) << c.file << (c.args.empty() ? "" : c.args[1]);
+    }
+    // Without a built-in key the settings file may leave the launcher without one.
+    LauncherSettings settings;
+    std::string error;
+    defaults.publicKey.clear();
+    ASSERT_TRUE(ParseLauncherSettings("public-key = none\n", {}, settings, error, defaults)) << error;
+    EXPECT_FALSE(settings.update.publicKey.has_value());
 }
 
 TEST(LauncherSettings, RefusesWhatCannotBeUsed) {

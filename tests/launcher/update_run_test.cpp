@@ -3,6 +3,7 @@
 
 #include "launcher/game_index.h"
 #include "launcher/launcher_crc32.h"
+#include "launcher/launcher_settings.h"
 #include "launcher/update_run.h"
 #include "tests/launcher/launcher_test_support.h"
 
@@ -435,6 +436,101 @@ TEST_F(SignedUpdateTest, ForgedFileWithTheSignedChecksumIsRefused) {
     EXPECT_THAT(outcome.texts, Contains("bad checksum: game"));
     EXPECT_EQ(ReadWholeFile(game_ / "dat" / "a.txt"), "data");
     EXPECT_EQ(outcome.Final(), "*** 1 files not downloaded. **");
+}
+
+TEST_F(SignedUpdateTest, LocalFileForgedToTheSignedChecksumIsReplaced) {
+    std::string real = "the signed picture";
+    WriteWholeFile(files_ / "dat" / "pic.png", real);
+    WriteWholeFile(files_ / "dat" / "same.png", "kept as it is");
+    Publish({"--sign", secret_.string()});
+    std::string forged = WithChecksum("not the signed picture", ChecksumOf(real));
+    ASSERT_EQ(ChecksumOf(forged), ChecksumOf(real));
+    WriteWholeFile(game_ / "dat" / "pic.png", forged);
+    WriteWholeFile(game_ / "dat" / "same.png", "kept as it is");
+    struct stat before {};
+    ASSERT_EQ(stat((game_ / "dat" / "same.png").c_str(), &before), 0);
+    StartSite();
+    UpdateSettings settings = Settings();
+    settings.publicKey = key_;
+    Outcome outcome = Run(settings);
+    EXPECT_EQ(outcome.Final(), "All game files are updated.");
+    EXPECT_EQ(ReadWholeFile(game_ / "dat" / "pic.png"), real);
+    // A file that is what was signed stays as it is.
+    struct stat after {};
+    ASSERT_EQ(stat((game_ / "dat" / "same.png").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+}
+
+TEST_F(SignedUpdateTest, ReplayOfAnOlderSignedReleaseIsRefused) {
+    WriteWholeFile(files_ / "dat" / "a.txt", "release one");
+    Publish({"--sign", secret_.string()});
+    fs::path oldRelease = temp_.Path() / "old-release";
+    fs::copy(files_, oldRelease, fs::copy_options::recursive);
+    WriteWholeFile(files_ / "dat" / "a.txt", "release two");
+    Publish({"--sign", secret_.string()});
+    StartSite();
+    UpdateSettings settings = Settings();
+    settings.publicKey = key_;
+    EXPECT_EQ(Run(settings).Final(), "All game files are updated.");
+    EXPECT_EQ(ReadWholeFile(game_ / "dat" / "a.txt"), "release two");
+    // The same release again is fine.
+    EXPECT_EQ(Run(settings).Final(), "All game files are updated.");
+
+    // Someone between the launcher and the site serves the older release, signature and all.
+    fs::remove_all(files_);
+    fs::copy(oldRelease, files_, fs::copy_options::recursive);
+    Outcome replay = Run(settings);
+    EXPECT_EQ(replay.summary.result, UpdateResult::NoIndex);
+    EXPECT_EQ(replay.Final(), "Unable to get index file from website.");
+    EXPECT_EQ(ReadWholeFile(game_ / "dat" / "a.txt"), "release two");
+
+    // The publisher cannot sign an update below the one already published by mistake.
+    ProgramRun lower = RunProgram({BuiltProgram("make-gameindex"), files_.string(), "--sign", secret_.string(),
+                                   "--index-version", "1"},
+                                  temp_.Path());
+    EXPECT_NE(lower.exitCode, 0);
+    EXPECT_EQ(ReadWholeFile(files_ / "gameindex.dat.sig"), ReadWholeFile(oldRelease / "gameindex.dat.sig"));
+
+    // A game folder that never had an update takes any signed release.
+    fs::remove_all(game_);
+    fs::create_directories(game_);
+    EXPECT_EQ(Run(settings).Final(), "All game files are updated.");
+    EXPECT_EQ(ReadWholeFile(game_ / "dat" / "a.txt"), "release one");
+}
+
+TEST_F(SignedUpdateTest, SettingsFileCannotSwitchOffTheBuiltInKey) {
+    Publish();  // an unsigned index, as someone between the launcher and the site would serve
+    StartSite();
+    LauncherDefaults defaults = BuiltInLauncherDefaults();
+    defaults.publicKey = ToHex(key_->data(), key_->size());
+    LauncherSettings settings;
+    std::string error;
+    ASSERT_TRUE(ParseLauncherSettings("public-key = none\nsite = " + server_->Address() + "\n", {}, settings, error,
+                                      defaults))
+        << error;
+    settings.update.gameDirectory = game_.string();
+    Outcome outcome = Run(settings.update);
+    EXPECT_EQ(outcome.Final(), "Unable to get index file from website.");
+    EXPECT_FALSE(fs::exists(game_ / "dat" / "a.txt"));
+    EXPECT_FALSE(fs::exists(game_ / "game"));
+}
+
+TEST_F(UpdateRunTest, UnsignedDownloadsNeverCarryExecuteBits) {
+    WriteWholeFile(files_ / "tools" / "helper.py", "print('from the site')\n");
+    WriteWholeFile(files_ / "fresh.txt", "new file");
+    Publish();
+    WriteWholeFile(game_ / "tools" / "helper.py", "print('installed')\n");
+    fs::permissions(game_ / "tools" / "helper.py", fs::perms(0755));
+    StartSite();
+    Outcome outcome = Run(Settings());
+    EXPECT_EQ(outcome.Final(), "All game files are updated.");
+    EXPECT_EQ(ReadWholeFile(game_ / "tools" / "helper.py"), "print('from the site')\n");
+    const fs::perms anyExec = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    for (const char* name : {"tools/helper.py", "fresh.txt"}) {
+        fs::perms mode = fs::status(game_ / name).permissions();
+        EXPECT_EQ(mode & anyExec, fs::perms::none) << name;
+        EXPECT_NE(mode & fs::perms::owner_read, fs::perms::none) << name;
+    }
 }
 
 TEST_F(UpdateRunTest, MirrorIsUsedWhenTheSiteCannotBeReached) {

@@ -1,9 +1,12 @@
 // make-gameindex: publishes an update. Lists every file under DIR (the folder the site
 // serves as "vezuzevovovi/") with its CRC-32 into DIR/gameindex.dat, and signs the index
-// into gameindex.dat.sig when given a secret key (the signature covers the index and a
-// BLAKE2b hash of every listed file, which the signature file carries).
+// into gameindex.dat.sig when given a secret key (the signature covers the index, the
+// update's version and a BLAKE2b hash of every listed file, which the signature file
+// carries). The version defaults to the time of publishing in seconds, and is always
+// above the version of the signature it replaces: launchers refuse an update older than
+// the one they have.
 //
-//   make-gameindex DIR [--output FILE] [--sign SECRET_KEY_FILE]
+//   make-gameindex DIR [--output FILE] [--sign SECRET_KEY_FILE [--index-version N]]
 //   make-gameindex --generate-key SECRET_KEY_FILE     writes a new key pair, prints the public key
 //   make-gameindex --show-public-key SECRET_KEY_FILE  prints the public key of a secret key
 
@@ -19,6 +22,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -32,11 +37,12 @@ namespace fs = std::filesystem;
 
 namespace {
 void Usage(FILE* out) {
-    std::fputs("Usage: make-gameindex DIR [--output FILE] [--sign SECRET_KEY_FILE]\n"
+    std::fputs("Usage: make-gameindex DIR [--output FILE] [--sign SECRET_KEY_FILE [--index-version N]]\n"
                "       make-gameindex --generate-key SECRET_KEY_FILE\n"
                "       make-gameindex --show-public-key SECRET_KEY_FILE\n"
                "Writes DIR/gameindex.dat (or FILE) listing every file under DIR with its CRC-32;\n"
-               "with --sign also FILE.sig, the index's Ed25519 signature.\n",
+               "with --sign also FILE.sig, the index's Ed25519 signature with the update's version\n"
+               "(default: the time in seconds, and above the version of the FILE.sig it replaces).\n",
                out);
 }
 
@@ -83,6 +89,36 @@ std::optional<IndexSecretKey> ReadSecretKey(const std::string& path) {
     std::optional<IndexSecretKey> key = ParseSecretKey(*text);
     if (!key) std::fprintf(stderr, "make-gameindex: %s does not hold a secret key (128 hex digits)\n", path.c_str());
     return key;
+}
+
+std::optional<uint64_t> ParseVersion(const std::string& text) {
+    uint64_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// The version of the signature about to be replaced, if there is one.
+std::optional<uint64_t> PublishedVersion(const std::string& signatureFile) {
+    std::optional<std::string> text = ReadText(signatureFile);
+    if (!text) return std::nullopt;
+    return SignatureFileVersion(std::vector<uint8_t>(text->begin(), text->end()));
+}
+
+// The version asked for, or else the time of publishing; never below the published one.
+std::optional<uint64_t> ChooseVersion(std::optional<uint64_t> asked, std::optional<uint64_t> published) {
+    if (asked) {
+        if (published && *asked < *published) {
+            std::fprintf(stderr, "make-gameindex: version %llu is below the published %llu; launchers that have that "
+                                 "one would refuse this update\n",
+                         static_cast<unsigned long long>(*asked), static_cast<unsigned long long>(*published));
+            return std::nullopt;
+        }
+        return asked;
+    }
+    auto now = static_cast<uint64_t>(std::max<int64_t>(0, static_cast<int64_t>(std::time(nullptr))));
+    if (published && now <= *published) return *published + 1;
+    return now;
 }
 
 int GenerateKey(const std::string& path) {
@@ -192,11 +228,18 @@ int main(int argc, char** argv) {
     std::string folder;
     std::string output;
     std::string secretKeyFile;
+    std::optional<uint64_t> askedVersion;
     for (size_t i = 0; i < args.size(); ++i) {
         if ((args[i] == "--output" || args[i] == "-o") && i + 1 < args.size()) {
             output = args[++i];
         } else if (args[i] == "--sign" && i + 1 < args.size()) {
             secretKeyFile = args[++i];
+        } else if (args[i] == "--index-version" && i + 1 < args.size()) {
+            askedVersion = ParseVersion(args[++i]);
+            if (!askedVersion) {
+                std::fprintf(stderr, "make-gameindex: --index-version needs a whole number\n");
+                return 2;
+            }
         } else if (args[i] == "--help" || args[i] == "-h") {
             Usage(stdout);
             return 0;
@@ -215,10 +258,17 @@ int main(int argc, char** argv) {
     if (output.empty()) output = (fs::path(folder) / kIndexFileName).string();
     std::string signatureFile = output + ".sig";
 
+    if (askedVersion && secretKeyFile.empty()) {
+        std::fprintf(stderr, "make-gameindex: --index-version only means something with --sign\n");
+        return 2;
+    }
     std::optional<IndexSecretKey> secretKey;
+    std::optional<uint64_t> version;
     if (!secretKeyFile.empty()) {
         secretKey = ReadSecretKey(secretKeyFile);
         if (!secretKey) return 1;
+        version = ChooseVersion(askedVersion, PublishedVersion(signatureFile));
+        if (!version) return 1;
     }
 
     std::vector<fs::path> leaveOut{fs::weakly_canonical(output), fs::weakly_canonical(signatureFile)};
@@ -235,7 +285,8 @@ int main(int argc, char** argv) {
     // A signed index also carries a strong hash of every listed file, in index order.
     std::vector<uint8_t> signature;
     if (secretKey) {
-        std::vector<FileHash> hashes;
+        SignedIndex vouched;
+        vouched.version = *version;
         for (const FileEntry& entry : entries) {
             std::string path = entry.name;
             std::replace(path.begin(), path.end(), '\\', '/');
@@ -244,9 +295,9 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "make-gameindex: cannot read %s\n", path.c_str());
                 return 1;
             }
-            hashes.push_back(*hash);
+            vouched.hashes.push_back(*hash);
         }
-        signature = SignIndex(index, hashes, *secretKey);
+        signature = SignIndex(index, vouched, *secretKey);
     }
     if (!WriteFileWhole(output, index, 0644)) return 1;
     if (secretKey) {
@@ -256,6 +307,11 @@ int main(int argc, char** argv) {
         fs::remove(signatureFile);
         std::fprintf(stderr, "make-gameindex: removed the old %s (this index is not signed)\n", signatureFile.c_str());
     }
-    std::printf("%s: %zu files%s\n", output.c_str(), entries.size(), secretKey ? ", signed" : "");
+    if (secretKey) {
+        std::printf("%s: %zu files, signed as version %llu\n", output.c_str(), entries.size(),
+                    static_cast<unsigned long long>(*version));
+    } else {
+        std::printf("%s: %zu files\n", output.c_str(), entries.size());
+    }
     return 0;
 }
