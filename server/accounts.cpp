@@ -1,62 +1,48 @@
 // Accounts and login: the greeting of a new connection, "namePass", new accounts, the
 // password checks on the worker and the state sent after "startPlaying".
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
-#include "model/design_messages.h"
-#include "model/design_text.h"
 #include "base/debug_output.h"
-#include "net/message_names.h"
 #include "base/name_index.h"
 #include "base/text_helpers.h"
+#include "model/design_text.h"
+#include "protocol/protocol.h"
 #include "server/accounts.h"
 #include "server/server_context.h"
 #include "server/server_handlers.h"
 #include "server/user_file.h"
 
-namespace {
-constexpr float kClientVersion = 0.34f;
-constexpr int32_t kNamePassLimit = 1000;
-constexpr int32_t kFieldBufferSize = 10000;
-
-NetMessage MakeMessage(MessageId id, int32_t capacity) {
-    NetMessage message(capacity);
-    message.WriteInt(static_cast<int32_t>(id));
-    return message;
-}
-}  // namespace
-
 AccountsArea::AccountsArea(ServerContext& context, WorldPresence& presence, InventoryControl& inventory)
     : ctx_(context), presence_(presence), inventory_(inventory) {}
 
 void AccountsArea::Register(ServerHandlers& handlers) {
-    handlers.Add("accept", [this](int32_t sender, NetMessage& message) { OnAccept(sender, message); });
-    handlers.Add("close", [this](int32_t sender, NetMessage&) { presence_.Disconnect(sender); });
+    handlers.On<AcceptMessage>([this](int32_t sender, const AcceptMessage&) { OnAccept(sender); });
+    handlers.On<CloseMessage>([this](int32_t sender, const CloseMessage&) { presence_.Disconnect(sender); });
+    // Refusals depend on how far the fields could be read, so the handler reads them itself.
     handlers.Add("namePass", SenderIn::Farm, [this](ServerPlayer& player, NetMessage& message) {
         OnNamePass(player, message);
     });
     // "getPortInfo" is accepted and answered with nothing.
-    handlers.Add("getPortInfo", [](int32_t, NetMessage&) {});
+    handlers.On<GetPortInfoMessage>([](int32_t, const GetPortInfoMessage&) {});
 }
 
-void AccountsArea::OnAccept(int32_t sender, NetMessage&) {
+void AccountsArea::OnAccept(int32_t sender) {
     while (std::unique_ptr<ServerPlayer> old = ctx_.World().RemoveKey(sender)) ctx_.DestroyPlayer(std::move(old));
     while (std::unique_ptr<ServerPlayer> old = ctx_.Farm().RemoveKey(sender)) ctx_.DestroyPlayer(std::move(old));
 
-    NetMessage greeting = MakeMessage(kMsgPlainTextGreeting, 64);
-    greeting.WriteString("You have connected to Wenlow.");
-    ctx_.SendTo(sender, greeting);
+    ctx_.Send(sender, PlainTextGreetingMessage{});
 
     ctx_.Farm().Append(std::make_unique<ServerPlayer>(sender, CurrentCalendarTime()));
 
-    NetMessage connected = MakeMessage(kMsgConnected, 8);
-    connected.WriteInt(sender);
-    ctx_.SendTo(sender, connected);
+    ctx_.Send(sender, ConnectedMessage{sender});
 }
 
-void AccountsArea::Refuse(ServerPlayer& player, int32_t code) {
+void AccountsArea::Refuse(ServerPlayer& player, DisconnectCode code) {
     // The refused connection stays as a nameless record that holds nothing of the account.
     const int32_t id = player.connectionId_;
     player = ServerPlayer(id, CurrentCalendarTime());
@@ -69,27 +55,25 @@ void AccountsArea::OnNamePass(ServerPlayer& player, NetMessage& message) {
         DebugPrintLine("Client Error: namePass from connection %d, which is already logging in or logged in", sender);
         return;
     }
-    int32_t versionBits = 0;
-    message.ReadInt(versionBits);
-    if (message.Failed() || NetMessage::BitsToFloat(versionBits) != kClientVersion) {
-        ctx_.SendDisconnectOrder(sender, 6);
+    NamePassMessage login;
+    const bool whole = login.Read(message);
+    if (login.version != kClientVersion) {
+        ctx_.SendDisconnectOrder(sender, DisconnectCode::OldVersion);
         return;
     }
-    if (message.Length() > kNamePassLimit) {
-        ctx_.SendDisconnectOrder(sender, 2);
+    if (message.Length() > NamePassMessage::kFieldsLengthLimit) {
+        ctx_.SendDisconnectOrder(sender, DisconnectCode::BadNamePassword);
         return;
     }
-    char name[kFieldBufferSize];
-    char password[kFieldBufferSize];
-    name[0] = password[0] = '\0';
-    message.ReadString(name, kFieldBufferSize - 1);
-    message.ReadString(password, kFieldBufferSize - 1);
-    if (message.Failed() || !name[0] || !password[0] || !IsUsableAccountName(name)) {
-        ctx_.SendDisconnectOrder(sender, 2);
+    // The texts end at their first NUL, as they always have.
+    const char* name = login.name.c_str();
+    const char* password = login.password.c_str();
+    if (!whole || !name[0] || !password[0] || !IsUsableAccountName(name)) {
+        ctx_.SendDisconnectOrder(sender, DisconnectCode::BadNamePassword);
         return;
     }
     if (ctx_.IsNameOnline(name)) {
-        ctx_.SendDisconnectOrder(sender, 5);
+        ctx_.SendDisconnectOrder(sender, DisconnectCode::AlreadyOnline);
         return;
     }
 
@@ -109,7 +93,7 @@ void AccountsArea::OnNamePass(ServerPlayer& player, NetMessage& message) {
     request.password = player.password_;
     if (path.empty()) {
         if (!ctx_.Accounts().IsNameFree(player.accountName_)) {
-            Refuse(player, 4);
+            Refuse(player, DisconnectCode::NameTaken);
             return;
         }
         request.job = PasswordWorker::Job::Hash;
@@ -117,7 +101,7 @@ void AccountsArea::OnNamePass(ServerPlayer& player, NetMessage& message) {
         const bool read = pending ? ReadUserFileText(pendingText, player, now) : ReadUserFile(path, player, now);
         if (!read) {
             // A damaged account file is never replaced by a new account of the same name.
-            Refuse(player, 3);
+            Refuse(player, DisconnectCode::WrongPassword);
             return;
         }
         request.job = PasswordWorker::Job::Check;
@@ -162,7 +146,7 @@ void AccountsArea::TakePasswordResult(PasswordWorker::Result& result) {
 
 void AccountsArea::FinishLogin(ServerPlayer& player, bool passwordMatches) {
     if (!passwordMatches) {
-        Refuse(player, 3);
+        Refuse(player, DisconnectCode::WrongPassword);
         return;
     }
     player.loginPending_ = false;
@@ -171,13 +155,13 @@ void AccountsArea::FinishLogin(ServerPlayer& player, bool passwordMatches) {
     const CalendarTime now = CurrentCalendarTime();
     if (player.banFlag_ == 1) {
         if (MinutesBetween(now, player.banEnd_) > 0) {
-            Refuse(player, 7);
+            Refuse(player, DisconnectCode::TemporarilyBanned);
             return;
         }
         player.banFlag_ = 0;
     }
     if (player.level_ == 10) {
-        Refuse(player, 8);
+        Refuse(player, DisconnectCode::PermanentlyBanned);
         return;
     }
     SendStartState(player);
@@ -202,11 +186,11 @@ void AccountsArea::FinishLogin(ServerPlayer& player, bool passwordMatches) {
 void AccountsArea::CreateAccount(ServerPlayer& player, std::string passwordHash) {
     if (passwordHash.empty()) {
         DebugPrintLine("FLXServer: no password hash for the new account '%s'", player.pendingName_);
-        Refuse(player, 1);
+        Refuse(player, DisconnectCode::NotFound);
         return;
     }
     if (!ctx_.Accounts().IsNameFree(player.pendingName_)) {
-        Refuse(player, 4);
+        Refuse(player, DisconnectCode::NameTaken);
         return;
     }
     player.loginPending_ = false;
@@ -244,27 +228,18 @@ void AccountsArea::CreateAccount(ServerPlayer& player, std::string passwordHash)
 }
 
 void AccountsArea::SendStartState(ServerPlayer& player) {
-    NetMessage start = MakeMessage(kMsgStartPlaying, 16);
-    start.WriteInt(static_cast<int32_t>(player.userId_)).WriteInt(player.connectionId_).WriteInt(player.level_);
-    ctx_.SendTo(player.connectionId_, start);
-
+    const int32_t to = player.connectionId_;
+    ctx_.Send(to, StartPlayingMessage{static_cast<int32_t>(player.userId_), to, player.level_});
     for (const PetDesign& design : player.designs_) {
-        if (design.slotMarker_ == -1) continue;
-        NetMessage definition = MakeMessage(kMsgGetPetDef, 2100);
-        definition.WriteInt(design.slotMarker_);
-        WriteDesignRaw(definition, design);
-        ctx_.SendTo(player.connectionId_, definition);
+        if (design.slotMarker_ != -1) ctx_.Send(to, GetPetDefMessage{design.slotMarker_, design});
     }
-    NetMessage ids = MakeMessage(kMsgGetPetLibIDs, 40);
-    for (int32_t id : player.bookIds_) ids.WriteInt(id);
-    ctx_.SendTo(player.connectionId_, ids);
+    GetPetLibIDsMessage ids;
+    std::copy(std::begin(player.bookIds_), std::end(player.bookIds_), ids.bookIds.begin());
+    ctx_.Send(to, ids);
 
     inventory_.SendInventory(player, -1);
     for (int slot = 0; slot < kFarmPetSlotCount; ++slot) {
-        if (!player.pets_[slot].IsOccupied()) continue;
-        NetMessage pet = MakeMessage(kMsgGetFarmPet, 2200);
-        WriteFarmPetMessage(pet, slot, player.pets_[slot]);
-        ctx_.SendTo(player.connectionId_, pet);
+        if (player.pets_[slot].IsOccupied()) ctx_.Send(to, GetFarmPetMessage{slot, player.pets_[slot]});
     }
     ctx_.SendMoney(player);
 }

@@ -7,6 +7,7 @@
 
 #include "net/net_message.h"
 #include "server/area_interfaces.h"
+#include "protocol/protocol_constants.h"
 #include "server/password_hash.h"
 
 class ServerContext;
@@ -26,14 +27,14 @@ public:
     int32_t PendingLogins() const { return passwords_.Outstanding(); }
 
 private:
-    void OnAccept(int32_t sender, NetMessage& message);
+    void OnAccept(int32_t sender);
     void OnNamePass(ServerPlayer& player, NetMessage& message);
     void TakePasswordResult(PasswordWorker::Result& result);
     void FinishLogin(ServerPlayer& player, bool passwordMatches);
     void CreateAccount(ServerPlayer& player, std::string passwordHash);
     void SendStartState(ServerPlayer& player);
     void SendPlayerListsText(ServerPlayer& player);
-    void Refuse(ServerPlayer& player, int32_t code);
+    void Refuse(ServerPlayer& player, DisconnectCode code);
 
     ServerContext& ctx_;
     WorldPresence& presence_;

@@ -85,8 +85,8 @@ ChatArea::ChatArea(ServerContext& context, InventoryControl& inventory, DododuzA
 
 void ChatArea::Register(ServerHandlers& handlers) {
     handlers.Add("schat", [this](int32_t sender, NetMessage& message) { OnSchat(sender, message); });
-    handlers.Add("listToggle", SenderIn::Anywhere, [this](ServerPlayer& player, NetMessage& message) {
-        OnListToggle(player, message);
+    handlers.On<ListToggleMessage>(SenderIn::Anywhere, [this](ServerPlayer& player, const ListToggleMessage& toggle) {
+        OnListToggle(player, toggle);
     });
 }
 
@@ -95,7 +95,7 @@ void ChatArea::OnSchat(int32_t sender, NetMessage& message) {
     const bool onFarm = speaker != nullptr;
     if (!speaker) speaker = ctx_.World().Find(sender);
     if (!speaker) {
-        ctx_.SendDisconnectOrder(sender, 1);
+        ctx_.SendDisconnectOrder(sender, DisconnectCode::NotFound);
         return;
     }
     if (!speaker->IsLoggedIn()) {
@@ -103,13 +103,13 @@ void ChatArea::OnSchat(int32_t sender, NetMessage& message) {
         return;
     }
     if (speaker->level_ == 0 && speaker->minutesPlayed_ < ctx_.ChatLock()) return;
-    if (message.Length() > kChatMessageLimit) return;
-    char line[kChatMessageLimit + 8] = {};
-    message.ReadString(line, kChatMessageLimit);
-    if (message.Failed()) {
+    if (message.Length() > SchatMessage::kFieldsLengthLimit) return;
+    SchatMessage said;
+    if (!said.Read(message)) {
         DebugPrintLine("Client Error: malformed schat from %d", sender);
         return;
     }
+    const char* line = said.line.c_str();
     if (line[0] == '/') {
         RunCommand(*speaker, line);
         return;
@@ -128,8 +128,8 @@ void ChatArea::Speak(ServerPlayer& speaker, const char* line, int kind) {
     char text[512];
     std::snprintf(text, sizeof text, kind == kToFriends ? "%s says to friends, %s" : "%s says, %s", speaker.ShownName(),
                   cleaned);
-    NetMessage message(600);
-    message.WriteInt(static_cast<int32_t>(kMsgCchat)).WriteInt(kind == kToFriends ? 2 : 0).WriteString(text);
+    const NetMessage message =
+        Encode(CchatMessage{ToInt(kind == kToFriends ? ChatChannel::Friends : ChatChannel::Spoken), text});
 
     const int32_t speakerId = static_cast<int32_t>(speaker.userId_);
     const auto recipients = [&](const PlayerList& list) {
@@ -207,9 +207,9 @@ void ChatArea::Whisper(ServerPlayer& speaker, const char* targetName, const char
     }
     std::snprintf(reply, sizeof reply, "%s whispers, %s", speaker.ShownName(), text);
     if (!ListContains(target->ignored_, static_cast<int32_t>(speaker.userId_))) {
-        ctx_.SendChat(target->connectionId_, 3, reply);
+        ctx_.SendChat(target->connectionId_, ToInt(ChatChannel::Whisper), reply);
     }
-    if (target != &speaker) ctx_.SendChat(speaker.connectionId_, 3, reply);
+    if (target != &speaker) ctx_.SendChat(speaker.connectionId_, ToInt(ChatChannel::Whisper), reply);
     target->SetLastWhisperer(speaker.ShownName());
 }
 
@@ -325,12 +325,10 @@ void ChatArea::RunCommand(ServerPlayer& speaker, const char* line) {
                 AddMinutes(target->banEnd_, minutes);
                 target->banFlag_ = 1;
                 ctx_.SaveUser(*target);
-                NetMessage notice(256);
                 std::snprintf(reply, sizeof reply, "*** %s is tempBanned for %ld minutes.", target->ShownName(),
                               minutes);
-                notice.WriteInt(static_cast<int32_t>(kMsgCchat)).WriteInt(6).WriteString(reply);
-                ctx_.SendToAll(notice);
-                ctx_.SendDisconnectOrder(target->connectionId_, 7);
+                ctx_.SendToAll(Encode(CchatMessage{ToInt(ChatChannel::SystemToOne), reply}));
+                ctx_.SendDisconnectOrder(target->connectionId_, DisconnectCode::TemporarilyBanned);
                 target->ClearAccountName();
             }
             break;
@@ -344,11 +342,9 @@ void ChatArea::RunCommand(ServerPlayer& speaker, const char* line) {
             } else {
                 target->level_ = 10;
                 ctx_.SaveUser(*target);
-                NetMessage notice(256);
                 std::snprintf(reply, sizeof reply, "*** %s is permanently banned.", target->ShownName());
-                notice.WriteInt(static_cast<int32_t>(kMsgCchat)).WriteInt(6).WriteString(reply);
-                ctx_.SendToAll(notice);
-                ctx_.SendDisconnectOrder(target->connectionId_, 8);
+                ctx_.SendToAll(Encode(CchatMessage{ToInt(ChatChannel::SystemToOne), reply}));
+                ctx_.SendDisconnectOrder(target->connectionId_, DisconnectCode::PermanentlyBanned);
                 target->ClearAccountName();
             }
             break;
@@ -387,17 +383,13 @@ void ChatArea::RunCommand(ServerPlayer& speaker, const char* line) {
             } else {
                 std::snprintf(reply, sizeof reply, "%s got message: %s", target->ShownName(), text);
                 ctx_.SendSystemText(to, reply);
-                NetMessage alert(600);
-                alert.WriteInt(static_cast<int32_t>(kMsgAdminMess)).WriteString(speaker.ShownName()).WriteString(text);
-                ctx_.SendTo(target->connectionId_, alert);
+                ctx_.Send(target->connectionId_, AdminMessMessage{speaker.ShownName(), text});
             }
             break;
         }
         case Command::Broadcast: {
-            NetMessage notice(600);
             std::snprintf(reply, sizeof reply, "ALERT: %s", rest);
-            notice.WriteInt(static_cast<int32_t>(kMsgCchat)).WriteInt(5).WriteString(reply);
-            ctx_.SendToAll(notice);
+            ctx_.SendToAll(Encode(CchatMessage{ToInt(ChatChannel::SystemToMany), reply}));
             break;
         }
         case Command::Friends:
@@ -414,13 +406,9 @@ void ChatArea::RunCommand(ServerPlayer& speaker, const char* line) {
     }
 }
 
-void ChatArea::OnListToggle(ServerPlayer& player, NetMessage& message) {
-    const int32_t sender = player.connectionId_;
-    (void)sender;
-    int32_t which = 0, otherId = 0;
-    message.ReadInt(which).ReadInt(otherId);
-    if (message.Failed()) return;
-    const ServerPlayer* other = ctx_.FindAnywhere(otherId);
+void ChatArea::OnListToggle(ServerPlayer& player, const ListToggleMessage& toggle) {
+    const int32_t which = toggle.list;
+    const ServerPlayer* other = ctx_.FindAnywhere(toggle.otherId);
     if (!other || !other->IsLoggedIn()) return;
     int32_t (&list)[kPlayerListSize] = which == 1 ? player.ignored_ : player.friends_;
     const int32_t otherUser = static_cast<int32_t>(other->userId_);
@@ -434,5 +422,5 @@ void ChatArea::OnListToggle(ServerPlayer& player, NetMessage& message) {
         std::snprintf(reply, sizeof reply, "** %s is added to your %s list.", other->ShownName(),
                       which == 1 ? "ignore" : "friend");
     }
-    ctx_.SendSystemText(sender, reply);
+    ctx_.SendSystemText(player.connectionId_, reply);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "net/net_message.h"
+#include "protocol/chat_messages.h"
 #include "server/area_interfaces.h"
 
 class DododuzArea;
@@ -20,7 +21,7 @@ public:
 
 private:
     void OnSchat(int32_t sender, NetMessage& message);
-    void OnListToggle(ServerPlayer& player, NetMessage& message);
+    void OnListToggle(ServerPlayer& player, const ListToggleMessage& toggle);
     void Speak(ServerPlayer& speaker, const char* line, int kind);
     void RunCommand(ServerPlayer& speaker, const char* line);
     void SendWhoList(ServerPlayer& to, const PlayerList& list, const char* title);

@@ -1,14 +1,15 @@
 // Design slots: saving a drawn design into one of the eight slots (the header, then ten
 // chunks of parts) and publishing a slot's design in the Rudoze Vizo.
 
-#include "model/design_messages.h"
+#include <algorithm>
+#include <iterator>
+
 #include "base/debug_output.h"
-#include "net/message_names.h"
+#include "model/design_messages.h"
 #include "server/designs.h"
 #include "server/rudoze_vizo_store.h"
 #include "server/server_context.h"
 #include "server/server_handlers.h"
-#include "server/rudoze_vizo_store.h"
 
 namespace {
 constexpr int32_t kPublishingPrice = 10;
@@ -32,47 +33,37 @@ DesignsArea::DesignsArea(ServerContext& context, InventoryControl& inventory, Ru
 RudozeVizoStore* DesignsArea::Book() const { return vizo_.Book(); }
 
 void DesignsArea::Register(ServerHandlers& handlers) {
-    const auto add = [&](const char* name, SenderIn where, void (DesignsArea::*handler)(ServerPlayer&, NetMessage&),
-                         IfUnknown unknown = IfUnknown::Disconnect) {
-        handlers.Add(name, where, [this, handler](ServerPlayer& player, NetMessage& message) {
+    const auto add = [&](auto handler, SenderIn where, IfUnknown unknown = IfUnknown::Disconnect) {
+        using Message = typename MemberArgument<decltype(handler)>::Type;
+        handlers.On<Message>(where, [this, handler](ServerPlayer& player, const Message& message) {
             (this->*handler)(player, message);
         }, unknown);
     };
-    add("getStartTemplate", SenderIn::Farm, &DesignsArea::OnGetStartTemplate);
-    add("getMoreTemplate", SenderIn::Farm, &DesignsArea::OnGetMoreTemplate);
-    add("getPetPromotion", SenderIn::Farm, &DesignsArea::OnGetPetPromotion);
-    add("requestPetLib", SenderIn::Farm, &DesignsArea::OnRequestPetLib);
-    add("requestNewPet", SenderIn::Farm, &DesignsArea::OnRequestNewPet);
-    add("objectToTemplate", SenderIn::Anywhere, &DesignsArea::OnObjectToTemplate);
-    add("deleteTemplate", SenderIn::Anywhere, &DesignsArea::OnDeleteTemplate);
-    add("releasePet", SenderIn::Farm, &DesignsArea::OnReleasePet, IfUnknown::Ignore);
+    add(&DesignsArea::OnGetStartTemplate, SenderIn::Farm);
+    add(&DesignsArea::OnGetMoreTemplate, SenderIn::Farm);
+    add(&DesignsArea::OnGetPetPromotion, SenderIn::Farm);
+    add(&DesignsArea::OnRequestPetLib, SenderIn::Farm);
+    add(&DesignsArea::OnRequestNewPet, SenderIn::Farm);
+    add(&DesignsArea::OnObjectToTemplate, SenderIn::Anywhere);
+    add(&DesignsArea::OnDeleteTemplate, SenderIn::Anywhere);
+    add(&DesignsArea::OnReleasePet, SenderIn::Farm, IfUnknown::Ignore);
     // "getTemplate" is registered and does nothing.
-    handlers.Add("getTemplate", [](int32_t, NetMessage&) {});
+    handlers.On<GetTemplateMessage>([](int32_t, const GetTemplateMessage&) {});
 }
 
 void DesignsArea::SendDesign(ServerPlayer& player, int32_t slot) {
-    NetMessage definition(2100);
-    definition.WriteInt(static_cast<int32_t>(kMsgGetPetDef)).WriteInt(player.designs_[slot].slotMarker_);
-    WriteDesignRaw(definition, player.designs_[slot]);
-    ctx_.SendTo(player.connectionId_, definition);
+    ctx_.Send(player.connectionId_, GetPetDefMessage{player.designs_[slot].slotMarker_, player.designs_[slot]});
 }
 
 void DesignsArea::SendBookIds(ServerPlayer& player) {
-    NetMessage ids(40);
-    ids.WriteInt(static_cast<int32_t>(kMsgGetPetLibIDs));
-    for (int32_t id : player.bookIds_) ids.WriteInt(id);
-    ctx_.SendTo(player.connectionId_, ids);
+    GetPetLibIDsMessage ids;
+    std::copy(std::begin(player.bookIds_), std::end(player.bookIds_), ids.bookIds.begin());
+    ctx_.Send(player.connectionId_, ids);
 }
 
-void DesignsArea::OnGetStartTemplate(ServerPlayer& player, NetMessage& message) {
-    const int32_t sender = player.connectionId_;
-    (void)sender;
+void DesignsArea::OnGetStartTemplate(ServerPlayer& player, const GetStartTemplateMessage& start) {
     if (!player.IsLoggedIn()) return;
-    DesignHeaderFields header;
-    if (!ReadDesignHeader(message, header)) {
-        DebugPrintLine("Client Error: short getStartTemplate from %d", sender);
-        return;
-    }
+    DesignHeaderFields header = start.header;
     const int32_t slot = LimitSlot(header.slot_);
     header.slot_ = slot;
     ApplyDesignHeader(player.designs_[slot], header, static_cast<int32_t>(player.userId_), player.ShownName());
@@ -85,15 +76,9 @@ void DesignsArea::OnGetStartTemplate(ServerPlayer& player, NetMessage& message) 
     SendBookIds(player);
 }
 
-void DesignsArea::OnGetMoreTemplate(ServerPlayer& player, NetMessage& message) {
-    const int32_t sender = player.connectionId_;
-    (void)sender;
+void DesignsArea::OnGetMoreTemplate(ServerPlayer& player, const GetMoreTemplateMessage& more) {
     if (!player.IsLoggedIn()) return;
-    DesignChunk chunk;
-    if (!ReadDesignChunk(message, chunk)) {
-        DebugPrintLine("Client Error: short getMoreTemplate from %d", sender);
-        return;
-    }
+    DesignChunk chunk = more.chunk;
     const int32_t slot = LimitSlot(chunk.slot_);
     chunk.chunk_ = chunk.chunk_ < 0 ? 0 : (chunk.chunk_ >= kDesignChunkCount ? kDesignChunkCount - 1 : chunk.chunk_);
     PetDesign& design = player.designs_[slot];
@@ -105,20 +90,15 @@ void DesignsArea::OnGetMoreTemplate(ServerPlayer& player, NetMessage& message) {
     ctx_.SaveUser(player);
 }
 
-void DesignsArea::OnGetPetPromotion(ServerPlayer& player, NetMessage& message) {
+void DesignsArea::OnGetPetPromotion(ServerPlayer& player, const GetPetPromotionMessage& promotion) {
     const int32_t sender = player.connectionId_;
-    (void)sender;
-    int32_t slot = 0;
-    message.ReadInt(slot);
-    if (message.Failed()) return;
+    int32_t slot = promotion.slot;
     RudozeVizoStore* book = Book();
     if (!player.IsLoggedIn() || !book) return;
     slot = LimitSlot(slot);
     if (player.bookIds_[slot] != -1 && book->Find(player.bookIds_[slot])) return;
     if (player.money_ < kPublishingPrice) {
-        NetMessage refusal(8);
-        refusal.WriteInt(static_cast<int32_t>(kMsgCantPay));
-        ctx_.SendTo(sender, refusal);
+        ctx_.Send(sender, CantPayMessage{});
         return;
     }
     const int32_t id = book->Add(player.designs_[slot], CurrentStoredTime());

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "net/net_message.h"
+#include "protocol/vizo_messages.h"
 #include "server/area_interfaces.h"
 
 class RudozeVizo;
@@ -20,17 +20,17 @@ public:
 
 private:
     // Design slots (design_slots.cpp).
-    void OnGetStartTemplate(ServerPlayer& player, NetMessage& message);
-    void OnGetMoreTemplate(ServerPlayer& player, NetMessage& message);
-    void OnGetPetPromotion(ServerPlayer& player, NetMessage& message);
+    void OnGetStartTemplate(ServerPlayer& player, const GetStartTemplateMessage& start);
+    void OnGetMoreTemplate(ServerPlayer& player, const GetMoreTemplateMessage& more);
+    void OnGetPetPromotion(ServerPlayer& player, const GetPetPromotionMessage& promotion);
     void SendDesign(ServerPlayer& player, int32_t slot);  // "getPetDef"
     void SendBookIds(ServerPlayer& player);               // "getPetLibIDs"
     // The catalogue and pets (pet_creation.cpp).
-    void OnRequestPetLib(ServerPlayer& player, NetMessage& message);
-    void OnRequestNewPet(ServerPlayer& player, NetMessage& message);
-    void OnObjectToTemplate(ServerPlayer& player, NetMessage& message);
-    void OnDeleteTemplate(ServerPlayer& player, NetMessage& message);
-    void OnReleasePet(ServerPlayer& player, NetMessage& message);
+    void OnRequestPetLib(ServerPlayer& player, const RequestPetLibMessage& request);
+    void OnRequestNewPet(ServerPlayer& player, const RequestNewPetMessage& request);
+    void OnObjectToTemplate(ServerPlayer& player, const ObjectToTemplateMessage& objection);
+    void OnDeleteTemplate(ServerPlayer& player, const DeleteTemplateMessage& deletion);
+    void OnReleasePet(ServerPlayer& player, const ReleasePetMessage& release);
     RudozeVizoStore* Book() const;
 
     ServerContext& ctx_;

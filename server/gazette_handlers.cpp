@@ -1,53 +1,36 @@
 #include "server/gazette_handlers.h"
 
 #include "base/debug_output.h"
-#include "net/message_registry.h"
+#include "server/gazette_pages.h"
 #include "server/server_context.h"
 #include "server/server_handlers.h"
-#include "server/gazette_messages.h"
 
-void HandleRequestGazette(ServerContext& server, const GazetteStore& gazette, int32_t sender, NetMessage& message) {
-    if (!server.FindAnywhere(sender)) {
-        server.SendDisconnectOrder(sender, 1);
-        return;
-    }
-    int32_t all = 0;
-    if (!ReadRequestGazette(message, all)) {
-        DebugPrintLine("Client Error: malformed requestGazette from %d", sender);
-        return;
-    }
-    for (const NetMessage& page : GazettePages(gazette, all)) server.SendTo(sender, page);
+void HandleRequestGazette(ServerContext& server, const GazetteStore& gazette, int32_t sender,
+                          const RequestGazetteMessage& request) {
+    for (const GazettePageMessage& page : GazettePages(gazette, request.all)) server.Send(sender, page);
 }
 
-void HandleGazetteChange(ServerContext& server, GazetteStore& gazette, const LogClock& clock, int32_t sender,
-                         NetMessage& message) {
-    const ServerPlayer* writer = server.FindAnywhere(sender);
-    if (!writer) {
-        server.SendDisconnectOrder(sender, 1);
+void HandleGazetteChange(ServerContext& server, GazetteStore& gazette, const LogClock& clock, ServerPlayer& writer,
+                         const GazetteChangeMessage& change) {
+    if (writer.level_ != ToInt(AccountLevel::Administrator)) {
+        DebugPrintLine("Client Error: gazetteChange from %d, who is not an administrator", writer.connectionId_);
         return;
     }
-    if (writer->level_ != 1) {
-        DebugPrintLine("Client Error: gazetteChange from %d, who is not an administrator", sender);
-        return;
-    }
-    GazetteChange change;
-    if (!ReadGazetteChange(message, change)) {
-        DebugPrintLine("Client Error: malformed gazetteChange from %d", sender);
-        return;
-    }
-    const std::vector<NetMessage> pages =
-        ApplyGazetteChange(gazette, change, writer->ShownName(), LogDateText(clock.Now()));
+    const std::vector<GazettePageMessage> pages =
+        ApplyGazetteChange(gazette, change, writer.ShownName(), LogDateText(clock.Now()));
     if (pages.empty()) return;
-    DebugPrintLine("Gazette: %s wrote article %d at position %d", writer->ShownName(), change.number, change.position);
-    for (const NetMessage& page : pages) server.SendTo(sender, page);
+    DebugPrintLine("Gazette: %s wrote article %d at position %d", writer.ShownName(), change.number, change.position);
+    for (const GazettePageMessage& page : pages) server.Send(writer.connectionId_, page);
 }
 
 void RegisterGazetteHandlers(ServerHandlers& handlers, ServerContext& server, GazetteStore& gazette,
                              const LogClock& clock) {
-    handlers.Add("requestGazette", [&server, &gazette](int32_t sender, NetMessage& message) {
-        HandleRequestGazette(server, gazette, sender, message);
-    });
-    handlers.Add("gazetteChange", [&server, &gazette, &clock](int32_t sender, NetMessage& message) {
-        HandleGazetteChange(server, gazette, clock, sender, message);
+    handlers.On<RequestGazetteMessage>(SenderIn::Anywhere,
+                                       [&server, &gazette](ServerPlayer& player, const RequestGazetteMessage& request) {
+                                           HandleRequestGazette(server, gazette, player.connectionId_, request);
+                                       });
+    handlers.On<GazetteChangeMessage>(SenderIn::Anywhere, [&server, &gazette, &clock](ServerPlayer& writer,
+                                                                                      const GazetteChangeMessage& change) {
+        HandleGazetteChange(server, gazette, clock, writer, change);
     });
 }

@@ -5,17 +5,19 @@
 
 #include <cstdint>
 
-#include "net/net_message.h"
+#include "protocol/gazette_messages.h"
 #include "server/gazette_store.h"
 #include "server/statistics_clock.h"
 
 class ServerContext;
 class ServerHandlers;
+class ServerPlayer;
 
 // Registers both handlers; gazette and clock must outlive the handlers.
 void RegisterGazetteHandlers(ServerHandlers& handlers, ServerContext& server, GazetteStore& gazette,
                              const LogClock& clock = SystemLogClock());
 
-void HandleRequestGazette(ServerContext& server, const GazetteStore& gazette, int32_t sender, NetMessage& message);
-void HandleGazetteChange(ServerContext& server, GazetteStore& gazette, const LogClock& clock, int32_t sender,
-                         NetMessage& message);
+void HandleRequestGazette(ServerContext& server, const GazetteStore& gazette, int32_t sender,
+                          const RequestGazetteMessage& request);
+void HandleGazetteChange(ServerContext& server, GazetteStore& gazette, const LogClock& clock, ServerPlayer& writer,
+                         const GazetteChangeMessage& change);

@@ -1,7 +1,7 @@
 #pragma once
 // The Gazette as the server core owns it: loaded from "gazette.dat" at server start and
 // written again at shutdown. The "requestGazette" and "gazetteChange" handlers work on
-// Store() with the functions of gazette_messages.h.
+// Store() with the functions of gazette_pages.h.
 
 #include <string>
 

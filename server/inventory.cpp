@@ -10,10 +10,12 @@
 #include "server/server_handlers.h"
 
 namespace {
-NetMessage MakeMessage(MessageId id, int32_t capacity) {
-    NetMessage message(capacity);
-    message.WriteInt(static_cast<int32_t>(id));
-    return message;
+// "inventoryChange" for the slots first .. first + count - 1 of items, numbered from shownFirst.
+InventoryChangeMessage Entries(int32_t replace, const ItemSlot* items, int first, int count, int shownFirst) {
+    InventoryChangeMessage change;
+    change.replace = replace;
+    for (int i = 0; i < count; ++i) change.entries.push_back({shownFirst + i, items[first + i]});
+    return change;
 }
 
 // Higher kind first, then higher grade.
@@ -25,25 +27,18 @@ bool RanksBelow(const ItemSlot& a, const ItemSlot& b) {
 InventoryArea::InventoryArea(ServerContext& context, TradeControl& trade) : ctx_(context), trade_(trade) {}
 
 void InventoryArea::Register(ServerHandlers& handlers) {
-    handlers.Add("invMove", SenderIn::Anywhere, [this](ServerPlayer& player, NetMessage& message) {
-        OnInvMove(player, message);
+    handlers.On<InvMoveMessage>(SenderIn::Anywhere, [this](ServerPlayer& player, const InvMoveMessage& move) {
+        OnInvMove(player, move);
     });
-    handlers.Add("convertinstore", SenderIn::World, [this](ServerPlayer& player, NetMessage& message) {
-        OnConvertInStore(player, message);
+    handlers.On<ConvertinstoreMessage>(SenderIn::World, [this](ServerPlayer& player, const ConvertinstoreMessage&) {
+        OnConvertInStore(player);
     });
 }
 
 void InventoryArea::SendInventory(ServerPlayer& player, int32_t slot) {
-    NetMessage change = MakeMessage(kMsgInventoryChange, 512);
-    if (slot < 0) {
-        change.WriteInt(1);
-        for (int i = 0; i < kSlotsSentToOwner; ++i) WriteItemMessage(change, i, player.items_[i]);
-    } else {
-        change.WriteInt(0);
-        WriteItemMessage(change, slot, player.items_[slot]);
-    }
-    change.WriteInt(-1);
-    ctx_.SendTo(player.connectionId_, change);
+    // The owner is sent slots 0-29; a whole send replaces the panel.
+    ctx_.Send(player.connectionId_, slot < 0 ? Entries(1, player.items_, 0, kSlotsSentToOwner, 0)
+                                             : Entries(0, player.items_, slot, 1, slot));
 
     const bool offerChanged = slot < 0 || (slot >= kOwnOfferFirstSlot && slot < kOwnOfferFirstSlot + kOfferSlotCount);
     if (player.tradePartnerId_ == 0 || !offerChanged) return;
@@ -52,17 +47,10 @@ void InventoryArea::SendInventory(ServerPlayer& player, int32_t slot) {
         trade_.StopTrade(player);
         return;
     }
-    NetMessage offer = MakeMessage(kMsgInventoryChange, 512);
-    offer.WriteInt(0);
-    if (slot < 0) {
-        for (int i = 0; i < kOfferSlotCount; ++i) {
-            WriteItemMessage(offer, kPartnerOfferFirstSlot + i, player.items_[kOwnOfferFirstSlot + i]);
-        }
-    } else {
-        WriteItemMessage(offer, slot + kOfferSlotCount, player.items_[slot]);
-    }
-    offer.WriteInt(-1);
-    ctx_.SendTo(partner->connectionId_, offer);
+    // The partner sees this player's offer (25-29) in its slots 30-34.
+    ctx_.Send(partner->connectionId_,
+              slot < 0 ? Entries(0, player.items_, kOwnOfferFirstSlot, kOfferSlotCount, kPartnerOfferFirstSlot)
+                       : Entries(0, player.items_, slot, 1, slot + kOfferSlotCount));
 }
 
 void InventoryArea::ClearGround(ServerPlayer& player, GroundReason reason) {
@@ -74,22 +62,13 @@ void InventoryArea::ClearGround(ServerPlayer& player, GroundReason reason) {
         player.items_[i] = ItemSlot{};
     }
     if (reason == GroundReason::Converted) return;
-    NetMessage change = MakeMessage(kMsgInventoryChange, 256);
-    change.WriteInt(0);
-    for (int i = kGroundFirstSlot; i < kGroundFirstSlot + kGroundSlotCount; ++i) {
-        WriteItemMessage(change, i, player.items_[i]);
-    }
-    change.WriteInt(-1);
-    ctx_.SendTo(player.connectionId_, change);
+    ctx_.Send(player.connectionId_, Entries(0, player.items_, kGroundFirstSlot, kGroundSlotCount, kGroundFirstSlot));
     ctx_.SaveUser(player);
 }
 
-void InventoryArea::OnInvMove(ServerPlayer& player, NetMessage& message) {
-    const int32_t sender = player.connectionId_;
-    (void)sender;
-    int32_t from = -1, to = -1;
-    message.ReadInt(from).ReadInt(to);
-    if (message.Failed()) return;
+void InventoryArea::OnInvMove(ServerPlayer& player, const InvMoveMessage& move) {
+    const int32_t from = move.from;
+    const int32_t to = move.to;
     if (from < 0 || from >= kSlotsSentToOwner || to < 0 || to >= kSlotsSentToOwner) return;
     if (to >= kOwnOfferFirstSlot && player.tradePartnerId_ == 0) return;
     if (!player.items_[from].IsOccupied() || player.items_[to].IsOccupied()) return;
@@ -100,9 +79,7 @@ void InventoryArea::OnInvMove(ServerPlayer& player, NetMessage& message) {
     SendInventory(player, to);
 }
 
-void InventoryArea::OnConvertInStore(ServerPlayer& player, NetMessage& message) {
-    const int32_t sender = player.connectionId_;
-    (void)sender;
+void InventoryArea::OnConvertInStore(ServerPlayer& player) {
     ItemSlot t[kGroundSlotCount];
     for (int i = 0; i < kGroundSlotCount; ++i) t[i] = player.items_[kGroundFirstSlot + i];
     for (int pass = 0; pass < kGroundSlotCount; ++pass) {
@@ -128,13 +105,7 @@ void InventoryArea::OnConvertInStore(ServerPlayer& player, NetMessage& message) 
         t[0].grade_ = grade + 1;
     }
     ClearGround(player, GroundReason::Converted);
-    NetMessage change = MakeMessage(kMsgInventoryChange, 256);
-    change.WriteInt(0);
-    for (int i = 0; i < kGroundSlotCount; ++i) {
-        player.items_[kGroundFirstSlot + i] = t[i];
-        WriteItemMessage(change, kGroundFirstSlot + i, t[i]);
-    }
-    change.WriteInt(-1);
-    ctx_.SendTo(sender, change);
+    for (int i = 0; i < kGroundSlotCount; ++i) player.items_[kGroundFirstSlot + i] = t[i];
+    ctx_.Send(player.connectionId_, Entries(0, player.items_, kGroundFirstSlot, kGroundSlotCount, kGroundFirstSlot));
     ctx_.SaveUser(player);
 }

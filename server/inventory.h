@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "net/net_message.h"
+#include "protocol/inventory_messages.h"
 #include "server/area_interfaces.h"
 
 class ServerContext;
@@ -20,8 +20,8 @@ public:
     void ClearGround(ServerPlayer& player, GroundReason reason) override;
 
 private:
-    void OnInvMove(ServerPlayer& player, NetMessage& message);
-    void OnConvertInStore(ServerPlayer& player, NetMessage& message);
+    void OnInvMove(ServerPlayer& player, const InvMoveMessage& move);
+    void OnConvertInStore(ServerPlayer& player);
 
     ServerContext& ctx_;
     TradeControl& trade_;

@@ -21,13 +21,11 @@ namespace {
 constexpr float kMinigameReach = 500.0f;  // a start or stop must come from near the player
 constexpr int32_t kMinigameSeconds = 900;
 
-enum MinigameResult : int32_t { kResultFail = 1, kResultOneStar = 2, kResultTwoStars = 3, kResultThreeStars = 4 };
+constexpr int32_t kResultFail = ToInt(MinigameResult::Fail);
+constexpr int32_t kResultOneStar = ToInt(MinigameResult::OneStar);
+constexpr int32_t kResultTwoStars = ToInt(MinigameResult::TwoStars);
+constexpr int32_t kResultThreeStars = ToInt(MinigameResult::ThreeStars);
 
-NetMessage MakeMessage(MessageId id, int32_t capacity) {
-    NetMessage message(capacity);
-    message.WriteInt(static_cast<int32_t>(id));
-    return message;
-}
 
 // Flags that start a game: neither the store nor a kind without a game.
 bool IsPlayableFlag(const MinigameFlag& flag) { return !flag.IsStore() && flag.kindName_[0] != '\0'; }
@@ -57,28 +55,20 @@ MinigamesArea::MinigamesArea(ServerContext& context, InventoryControl& inventory
     : ctx_(context), inventory_(inventory) {}
 
 void MinigamesArea::Register(ServerHandlers& handlers) {
-    handlers.Add("miniGameStart", SenderIn::World, [this](ServerPlayer& player, NetMessage& message) {
-        OnMiniGameStart(player, message);
+    handlers.On<MiniGameStartMessage>(SenderIn::World, [this](ServerPlayer& player, const MiniGameStartMessage& start) {
+        OnMiniGameStart(player, start);
     });
-    handlers.Add("miniGameStop", SenderIn::World, [this](ServerPlayer& player, NetMessage& message) {
-        OnMiniGameStop(player, message);
+    handlers.On<MiniGameStopMessage>(SenderIn::World, [this](ServerPlayer& player, const MiniGameStopMessage& stop) {
+        OnMiniGameStop(player, stop);
     });
     // No high-score table is kept: the request is read and answered with nothing.
-    handlers.Add("getHighScores", [](int32_t sender, NetMessage& message) {
-        int32_t first = 0, second = 0;
-        message.ReadInt(first).ReadInt(second);
-        if (message.Failed()) DebugPrintLine("Client Error: short getHighScores from %d", sender);
-    });
+    handlers.On<GetHighScoresMessage>([](int32_t, const GetHighScoresMessage&) {});
 }
 
-void MinigamesArea::OnMiniGameStart(ServerPlayer& player, NetMessage& message) {
+void MinigamesArea::OnMiniGameStart(ServerPlayer& player, const MiniGameStartMessage& start) {
     const int32_t sender = player.connectionId_;
-    (void)sender;
-    int32_t xBits = 0, yBits = 0;
-    message.ReadInt(xBits).ReadInt(yBits);
-    if (message.Failed()) return;
-    const float x = NetMessage::BitsToFloat(xBits);
-    const float y = NetMessage::BitsToFloat(yBits);
+    const float x = start.x;
+    const float y = start.y;
     if (!WithinRadius(kMinigameReach, player.x_, player.y_, x, y) || player.minigameLocation_ >= 0) return;
     const FarmPet& pet = player.pets_[ClampInt(player.walkingPet_, 0, kFarmPetSlotCount - 1)];
     if (!pet.IsOccupied()) {
@@ -86,7 +76,7 @@ void MinigamesArea::OnMiniGameStart(ServerPlayer& player, NetMessage& message) {
         return;
     }
     if (pet.IsTooOld()) {
-        ctx_.SendTo(sender, MakeMessage(kMsgPetTooOld, 8));
+        ctx_.Send(sender, PetTooOldMessage{});
         return;
     }
     ctx_.Flags().ForEachFlagAt(x, y, [this, &player](int index, const MinigameFlag& flag) {
@@ -96,14 +86,11 @@ void MinigamesArea::OnMiniGameStart(ServerPlayer& player, NetMessage& message) {
     });
 }
 
-void MinigamesArea::OnMiniGameStop(ServerPlayer& player, NetMessage& message) {
+void MinigamesArea::OnMiniGameStop(ServerPlayer& player, const MiniGameStopMessage& stop) {
     const int32_t sender = player.connectionId_;
-    (void)sender;
-    int32_t result = 0, xBits = 0, yBits = 0;
-    message.ReadInt(result).ReadInt(xBits).ReadInt(yBits);
-    if (message.Failed()) return;
-    const float x = NetMessage::BitsToFloat(xBits);
-    const float y = NetMessage::BitsToFloat(yBits);
+    const int32_t result = stop.result;
+    const float x = stop.x;
+    const float y = stop.y;
     const int32_t location = player.minigameLocation_;
     if (!WithinRadius(kMinigameReach, player.x_, player.y_, x, y) || location < 0) {
         // The late stop of a game whose window has already run out was counted then.
@@ -155,9 +142,7 @@ void MinigamesArea::RecordMinigame(ServerPlayer& player, int32_t location, int32
     const int32_t slot = ClampInt(player.walkingPet_, 0, kFarmPetSlotCount - 1);
     FarmPet& pet = player.pets_[slot];
     pet.age_ += 1.0f;
-    NetMessage aged = MakeMessage(kMsgGetFarmPet, 2200);
-    WriteFarmPetMessage(aged, slot, pet);
-    ctx_.SendTo(player.connectionId_, aged);
+    ctx_.Send(player.connectionId_, GetFarmPetMessage{slot, pet});
 
     GiveMinigameReward(player, location, result);
     player.saveTimer_.Clear();
@@ -181,9 +166,7 @@ void MinigamesArea::GiveMinigameReward(ServerPlayer& player, int32_t location, i
         if (free >= 0) {
             player.items_[free] = RandomPotion(location, [this] { return ctx_.Random().Next(); });
             inventory_.SendInventory(player, free);
-            NetMessage alert = MakeMessage(kMsgInventoryAlert, 8);
-            alert.WriteInt(free);
-            ctx_.SendTo(player.connectionId_, alert);
+            ctx_.Send(player.connectionId_, InventoryAlertMessage{free});
             player.groundPrize_ = true;
             player.prizeX_ = player.x_;
             player.prizeY_ = player.y_;

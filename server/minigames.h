@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "net/net_message.h"
+#include "protocol/minigame_messages.h"
 #include "server/area_interfaces.h"
 
 class ServerContext;
@@ -20,8 +20,8 @@ public:
     void CheckMinigameTime(ServerPlayer& player) override;
 
 private:
-    void OnMiniGameStart(ServerPlayer& player, NetMessage& message);
-    void OnMiniGameStop(ServerPlayer& player, NetMessage& message);
+    void OnMiniGameStart(ServerPlayer& player, const MiniGameStartMessage& start);
+    void OnMiniGameStop(ServerPlayer& player, const MiniGameStopMessage& stop);
     void RecordMinigame(ServerPlayer& player, int32_t location, int32_t result);
     void GiveMinigameReward(ServerPlayer& player, int32_t location, int32_t result);
 

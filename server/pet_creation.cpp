@@ -17,26 +17,12 @@ namespace {
 constexpr int64_t kObjectionLimitMinutes = 24 * 60;
 constexpr int32_t kObjectionsPerDay = 3;
 
-NetMessage MakeMessage(MessageId id, int32_t capacity) {
-    NetMessage message(capacity);
-    message.WriteInt(static_cast<int32_t>(id));
-    return message;
-}
-
-bool ReadOneInt(NetMessage& message, int32_t& value, const char* name, int32_t sender) {
-    message.ReadInt(value);
-    if (!message.Failed()) return true;
-    DebugPrintLine("Client Error: short %s from %d", name, sender);
-    return false;
-}
 }  // namespace
 
-void DesignsArea::OnRequestPetLib(ServerPlayer& player, NetMessage& message) {
+void DesignsArea::OnRequestPetLib(ServerPlayer& player, const RequestPetLibMessage& request) {
     const int32_t sender = player.connectionId_;
-    (void)sender;
-    int32_t first = 0;
-    if (!ReadOneInt(message, first, "requestPetLib", sender)) return;
-    ctx_.SendTo(sender, MakeMessage(kMsgClearLibScreen, 8));
+    const int32_t first = request.first;
+    ctx_.Send(sender, ClearLibScreenMessage{});
     const RudozeVizoStore* book = Book();
     if (!book) return;
     const int64_t last = static_cast<int64_t>(first) + kVizoPageSize - 1;
@@ -46,21 +32,15 @@ void DesignsArea::OnRequestPetLib(ServerPlayer& player, NetMessage& message) {
         if (position >= first) {
             PetDesign shown = entry.design_;
             shown.price_ = VizoPrice(entry, static_cast<int32_t>(player.userId_));
-            NetMessage page = MakeMessage(kMsgGetLibPetDef, 2100);
-            page.WriteInt(static_cast<int32_t>(position - first));
-            WriteDesignRaw(page, shown);
-            page.WriteInt(entry.objectionFlag_).WriteInt(id);
-            ctx_.SendTo(sender, page);
+            ctx_.Send(sender, GetLibPetDefMessage{static_cast<int32_t>(position - first), shown, entry.objectionFlag_, id});
         }
         ++position;
     }
 }
 
-void DesignsArea::OnRequestNewPet(ServerPlayer& player, NetMessage& message) {
+void DesignsArea::OnRequestNewPet(ServerPlayer& player, const RequestNewPetMessage& request) {
     const int32_t sender = player.connectionId_;
-    (void)sender;
-    int32_t id = 0;
-    if (!ReadOneInt(message, id, "requestNewPet", sender)) return;
+    const int32_t id = request.bookId;
     RudozeVizoStore* book = Book();
     if (!player.IsLoggedIn() || !book) return;
     const VizoEntry* entry = book->Find(id);
@@ -68,9 +48,7 @@ void DesignsArea::OnRequestNewPet(ServerPlayer& player, NetMessage& message) {
 
     const int32_t price = VizoPrice(*entry, static_cast<int32_t>(player.userId_));
     if (player.money_ < price) {
-        NetMessage refusal = MakeMessage(kMsgCantBuy, 8);
-        refusal.WriteInt(price);
-        ctx_.SendTo(sender, refusal);
+        ctx_.Send(sender, CantBuyMessage{price});
         return;
     }
     int farmSlot = -1;
@@ -107,16 +85,12 @@ void DesignsArea::OnRequestNewPet(ServerPlayer& player, NetMessage& message) {
 
     book->RecordSale(id, CurrentStoredTime());
 
-    NetMessage born = MakeMessage(kMsgGetFarmPet, 2200);
-    WriteFarmPetMessage(born, farmSlot, pet);
-    ctx_.SendTo(sender, born);
+    ctx_.Send(sender, GetFarmPetMessage{farmSlot, pet});
 }
 
-void DesignsArea::OnObjectToTemplate(ServerPlayer& player, NetMessage& message) {
+void DesignsArea::OnObjectToTemplate(ServerPlayer& player, const ObjectToTemplateMessage& objection) {
     const int32_t sender = player.connectionId_;
-    (void)sender;
-    int32_t id = 0;
-    if (!ReadOneInt(message, id, "objectToTemplate", sender)) return;
+    const int32_t id = objection.bookId;
     RudozeVizoStore* book = Book();
     if (!player.IsLoggedIn() || !book) return;
     VizoEntry* entry = book->Find(id);
@@ -132,7 +106,7 @@ void DesignsArea::OnObjectToTemplate(ServerPlayer& player, NetMessage& message) 
     if (!admin && player.objections_ >= kObjectionsPerDay) {
         const CalendarTime now = CurrentCalendarTime();
         if (MinutesBetween(player.objectionDay_, now) < kObjectionLimitMinutes) {
-            ctx_.SendTo(sender, MakeMessage(kMsgCantObjectMore, 8));
+            ctx_.Send(sender, CantObjectMoreMessage{});
             return;
         }
         player.objections_ = 0;
@@ -146,25 +120,18 @@ void DesignsArea::OnObjectToTemplate(ServerPlayer& player, NetMessage& message) 
     ctx_.SaveUser(player);
 }
 
-void DesignsArea::OnDeleteTemplate(ServerPlayer& player, NetMessage& message) {
-    const int32_t sender = player.connectionId_;
-    (void)sender;
-    if (!player.IsLoggedIn() || player.level_ != 1) return;
-    int32_t id = 0;
-    if (!ReadOneInt(message, id, "deleteTemplate", sender)) return;
+void DesignsArea::OnDeleteTemplate(ServerPlayer& player, const DeleteTemplateMessage& deletion) {
+    if (!player.IsLoggedIn() || player.level_ != ToInt(AccountLevel::Administrator)) return;
     RudozeVizoStore* book = Book();
     // A deletion is saved soon, so a removed design does not come back after a crash.
-    if (book && book->Remove(id)) vizo_.MarkForSaving();
+    if (book && book->Remove(deletion.bookId)) vizo_.MarkForSaving();
 }
 
-void DesignsArea::OnReleasePet(ServerPlayer& player, NetMessage& message) {
+void DesignsArea::OnReleasePet(ServerPlayer& player, const ReleasePetMessage& release) {
     if (!player.IsLoggedIn()) return;
-    int32_t slot = -1;
-    if (!ReadOneInt(message, slot, "releasePet", player.connectionId_)) return;
+    const int32_t slot = release.slot;
     if (slot < 0 || slot >= kFarmPetSlotCount || !player.pets_[slot].IsOccupied()) return;
     ClearFarmPet(player.pets_[slot]);
-    NetMessage released = MakeMessage(kMsgReleaseFarmPet, 8);
-    released.WriteInt(slot);
-    ctx_.SendTo(player.connectionId_, released);
+    ctx_.Send(player.connectionId_, ReleaseFarmPetMessage{slot});
     ctx_.SaveUser(player);
 }

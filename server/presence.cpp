@@ -15,12 +15,6 @@
 #include "server/server_handlers.h"
 
 namespace {
-NetMessage MakeMessage(MessageId id, int32_t capacity) {
-    NetMessage message(capacity);
-    message.WriteInt(static_cast<int32_t>(id));
-    return message;
-}
-
 float LimitCoordinate(float value, float high) {
     if (!(value >= 0.0f)) return 0.0f;  // NaN as well
     return value > high ? high : value;
@@ -36,15 +30,17 @@ PresenceArea::PresenceArea(ServerContext& context, TradeControl& trade, Minigame
     : ctx_(context), trade_(trade), minigames_(minigames), inventory_(inventory), dododuz_(dododuz) {}
 
 void PresenceArea::Register(ServerHandlers& handlers) {
-    handlers.Add("farmWorldMove", [this](int32_t sender, NetMessage& message) { OnFarmWorldMove(sender, message); });
-    handlers.Add("worldPos", SenderIn::World, [this](ServerPlayer& player, NetMessage& message) {
-        OnWorldPos(player, message);
-    }, IfUnknown::Ignore);
-    handlers.Add("sHeartbeat", SenderIn::Anywhere, [this](ServerPlayer& player, NetMessage& message) {
-        OnSHeartbeat(player, message);
+    handlers.On<FarmWorldMoveMessage>([this](int32_t sender, const FarmWorldMoveMessage& move) {
+        OnFarmWorldMove(sender, move);
     });
-    handlers.Add("forceFromWorld", SenderIn::Anywhere, [this](ServerPlayer& player, NetMessage& message) {
-        OnForceFromWorld(player, message);
+    handlers.On<WorldPosMessage>(SenderIn::World, [this](ServerPlayer& player, const WorldPosMessage& position) {
+        OnWorldPos(player, position);
+    }, IfUnknown::Ignore);
+    handlers.On<SHeartbeatMessage>(SenderIn::Anywhere, [this](ServerPlayer& player, const SHeartbeatMessage&) {
+        player.idleTimer_.Arm(kIdleSeconds, ctx_.Now());
+    });
+    handlers.On<ForceFromWorldMessage>(SenderIn::Anywhere, [this](ServerPlayer& player, const ForceFromWorldMessage& force) {
+        OnForceFromWorld(player, force);
     });
     // Registered, and read by nothing: the sender must be in the world.
     for (const char* name : {"angleThrottle", "changeType", "fire"}) {
@@ -52,31 +48,19 @@ void PresenceArea::Register(ServerHandlers& handlers) {
     }
 }
 
-void PresenceArea::OnFarmWorldMove(int32_t sender, NetMessage& message) {
-    int32_t direction = 0;
-    message.ReadInt(direction);
-    if (message.Failed()) {
-        DebugPrintLine("Client Error: short farmWorldMove from %d", sender);
-        return;
-    }
-    ServerPlayer* player = direction != 0 ? ctx_.Farm().Find(sender) : ctx_.World().Find(sender);
+void PresenceArea::OnFarmWorldMove(int32_t sender, const FarmWorldMoveMessage& move) {
+    ServerPlayer* player = move.ToWorld() ? ctx_.Farm().Find(sender) : ctx_.World().Find(sender);
     if (!player) return;
 
     const double online = ctx_.World().Count() + ctx_.Farm().Count();
     RecordSample(ctx_.Statistics(), "playerFarmWorldTransition", 2, {online, 1.0});
     ctx_.Totals().Add("player moves between world and farm", 1);
 
-    if (direction != 0) {
-        int32_t slot = 0;
-        message.ReadInt(slot);
-        if (message.Failed()) {
-            DebugPrintLine("Client Error: farmWorldMove from %d names no pet", sender);
-            return;
-        }
-        slot = ClampInt(slot, 0, kFarmPetSlotCount - 1);
+    if (move.ToWorld()) {
+        const int32_t slot = ClampInt(move.petSlot, 0, kFarmPetSlotCount - 1);
         if (!player->pets_[slot].IsOccupied()) return;
         player->walkingPet_ = slot;
-        ctx_.SendTo(sender, MakeMessage(kMsgLeaveFarm, 8));
+        ctx_.Send(sender, LeaveFarmMessage{});
         std::unique_ptr<ServerPlayer> moving = ctx_.Farm().Remove(player);
         moving->dododuzPending_ = true;
         moving->seen_.Clear();
@@ -90,7 +74,7 @@ void PresenceArea::MoveToFarm(ServerPlayer& player) {
     if (player.tradePartnerId_ != 0) trade_.StopTrade(player);
     // A game is played in the world only: leaving it (or being sent home) ends the game.
     minigames_.EndMinigame(player);
-    ctx_.SendTo(player.connectionId_, MakeMessage(kMsgLeaveWorld, 8));
+    ctx_.Send(player.connectionId_, LeaveWorldMessage{});
     std::unique_ptr<ServerPlayer> moving = ctx_.World().Remove(&player);
     if (!moving) return;
     ServerPlayer& moved = *moving;
@@ -98,25 +82,17 @@ void PresenceArea::MoveToFarm(ServerPlayer& player) {
     inventory_.ClearGround(moved, GroundReason::Destroyed);
 }
 
-void PresenceArea::OnWorldPos(ServerPlayer& player, NetMessage& message) {
-    int32_t xBits = 0, yBits = 0;
-    message.ReadInt(xBits).ReadInt(yBits);
-    if (message.Failed()) return;
-    player.x_ = LimitCoordinate(NetMessage::BitsToFloat(xBits), kWorldWidth);
-    player.y_ = LimitCoordinate(NetMessage::BitsToFloat(yBits), kWorldHeight);
+void PresenceArea::OnWorldPos(ServerPlayer& player, const WorldPosMessage& position) {
+    player.x_ = LimitCoordinate(position.x, kWorldWidth);
+    player.y_ = LimitCoordinate(position.y, kWorldHeight);
     if (!WithinRadius(200.0f, player.x_, player.y_, player.prizeX_, player.prizeY_)) {
         inventory_.ClearGround(player, GroundReason::Destroyed);
     }
 }
 
-void PresenceArea::OnSHeartbeat(ServerPlayer& player, NetMessage&) { player.idleTimer_.Arm(kIdleSeconds, ctx_.Now()); }
-
-void PresenceArea::OnForceFromWorld(ServerPlayer& player, NetMessage& message) {
-    if (player.level_ != 1) return;
-    int32_t targetId = 0;
-    message.ReadInt(targetId);
-    if (message.Failed()) return;
-    ServerPlayer* target = ctx_.World().Find(targetId);
+void PresenceArea::OnForceFromWorld(ServerPlayer& player, const ForceFromWorldMessage& force) {
+    if (player.level_ != ToInt(AccountLevel::Administrator)) return;
+    ServerPlayer* target = ctx_.World().Find(force.targetId);
     if (!target) return;
     target->x_ = kHomeX;
     target->y_ = kHomeY;
@@ -151,29 +127,12 @@ void PresenceArea::Disconnect(int32_t connectionId) {
 }
 
 void PresenceArea::SendPlayerState(int32_t to, int32_t connectionId, float x, float y) {
-    NetMessage state = MakeMessage(kMsgPlayerState, 16);
-    state.WriteInt(connectionId).WriteInt(NetMessage::FloatBits(x)).WriteInt(NetMessage::FloatBits(y));
-    ctx_.SendTo(to, state);
+    ctx_.Send(to, PlayerStateMessage{connectionId, x, y});
 }
-
-namespace {
-void WriteArrival(NetMessage& message, int32_t connectionId, const FarmPet& pet, int32_t level, const char* name) {
-    message.WriteInt(connectionId);
-    message.WriteBytes(&pet.design_, static_cast<int32_t>(sizeof pet.design_));
-    message.WriteInt(pet.red_).WriteInt(pet.green_).WriteInt(pet.blue_).WriteInt(pet.pattern_);
-    message.WriteInt(level);
-    for (float value : {pet.quality1_, pet.quality2_, pet.quality3_, pet.fourthValue_, pet.age_, pet.lifespan_}) {
-        message.WriteInt(NetMessage::FloatBits(value));
-    }
-    message.WriteString(name);
-}
-}  // namespace
 
 void PresenceArea::SendPlayerArrives(int32_t to, const ServerPlayer& player) {
-    NetMessage arrives = MakeMessage(kMsgPlayerArrives, 2200);
     const int pet = ClampInt(player.walkingPet_, 0, kFarmPetSlotCount - 1);
-    WriteArrival(arrives, player.connectionId_, player.pets_[pet], player.level_, player.ShownName());
-    ctx_.SendTo(to, arrives);
+    ctx_.Send(to, PlayerArrivesMessage{player.connectionId_, player.pets_[pet], player.level_, player.ShownName()});
 }
 
 void PresenceArea::UpdateVisibility(ServerPlayer& viewer) {
@@ -185,9 +144,7 @@ void PresenceArea::UpdateVisibility(ServerPlayer& viewer) {
             if (!entry.player_) continue;
             const ServerPlayer* current = ctx_.World().Find(entry.connectionId_);
             if (current && current == entry.player_ && IsVisibleTo(*current, viewer)) continue;
-            NetMessage leaves = MakeMessage(kMsgPlayerLeaves, 8);
-            leaves.WriteInt(entry.connectionId_);
-            ctx_.SendTo(to, leaves);
+            ctx_.Send(to, PlayerLeavesMessage{entry.connectionId_});
             seen.Free(i);
         }
     }
@@ -210,9 +167,7 @@ void PresenceArea::UpdateVisibility(ServerPlayer& viewer) {
     }
     if (viewer.dododuzPending_) {
         viewer.dododuzPending_ = false;
-        NetMessage arrives = MakeMessage(kMsgPlayerArrives, 2200);
-        WriteArrival(arrives, 0, dododuz_.Pet(), 0, "Dododuz");
-        ctx_.SendTo(to, arrives);
+        ctx_.Send(to, PlayerArrivesMessage{0, dododuz_.Pet(), ToInt(AccountLevel::Player), "Dododuz"});
         SendPlayerState(to, 0, kDododuzX, kDododuzY);
     }
 }

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "net/net_message.h"
+#include "protocol/presence_messages.h"
 #include "server/area_interfaces.h"
 
 class DododuzArea;
@@ -23,10 +23,9 @@ public:
     void UpdateVisibility(ServerPlayer& viewer) override;
 
 private:
-    void OnFarmWorldMove(int32_t sender, NetMessage& message);
-    void OnWorldPos(ServerPlayer& player, NetMessage& message);
-    void OnSHeartbeat(ServerPlayer& player, NetMessage& message);
-    void OnForceFromWorld(ServerPlayer& player, NetMessage& message);
+    void OnFarmWorldMove(int32_t sender, const FarmWorldMoveMessage& move);
+    void OnWorldPos(ServerPlayer& player, const WorldPosMessage& position);
+    void OnForceFromWorld(ServerPlayer& player, const ForceFromWorldMessage& force);
     void SendPlayerArrives(int32_t to, const ServerPlayer& player);
     void SendPlayerState(int32_t to, int32_t connectionId, float x, float y);
 

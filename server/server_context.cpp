@@ -6,16 +6,9 @@
 #include "base/calendar_time.h"
 #include "base/text_helpers.h"
 #include "base/word_filter.h"
-#include "net/message_names.h"
 #include "server/user_file.h"
 
 namespace {
-NetMessage MakeMessage(MessageId id, int32_t capacity) {
-    NetMessage message(capacity);
-    message.WriteInt(static_cast<int32_t>(id));
-    return message;
-}
-
 // "HH:MM" of the local clock.
 void ClockTimeText(char* out, size_t size) {
     const std::time_t now = std::time(nullptr);
@@ -81,30 +74,22 @@ void ServerContext::SendToList(const PlayerList& list, const NetMessage& message
 }
 
 void ServerContext::SendChat(int32_t connectionId, int32_t channel, const char* text) {
-    NetMessage message = MakeMessage(kMsgCchat, 4096);
-    message.WriteInt(channel).WriteString(text);
-    SendTo(connectionId, message);
+    Send(connectionId, CchatMessage{channel, text ? text : ""});
 }
 
-void ServerContext::SendSystemText(int32_t connectionId, const char* text) { SendChat(connectionId, 6, text); }
+void ServerContext::SendSystemText(int32_t connectionId, const char* text) {
+    SendChat(connectionId, ToInt(ChatChannel::SystemToOne), text);
+}
 
 void ServerContext::SendSystemTextToList(const PlayerList& list, const char* text) {
-    NetMessage message = MakeMessage(kMsgCchat, 4096);
-    message.WriteInt(5).WriteString(text);
-    SendToList(list, message);
+    SendToList(list, Encode(CchatMessage{ToInt(ChatChannel::SystemToMany), text ? text : ""}));
 }
 
-void ServerContext::SendDisconnectOrder(int32_t connectionId, int32_t code) {
-    NetMessage message = MakeMessage(kMsgDisconnectOrder, 8);
-    message.WriteInt(code);
-    SendTo(connectionId, message);
+void ServerContext::SendDisconnectOrder(int32_t connectionId, DisconnectCode code) {
+    Send(connectionId, DisconnectOrderMessage{ToInt(code)});
 }
 
-void ServerContext::SendMoney(const ServerPlayer& player) {
-    NetMessage money = MakeMessage(kMsgMoney, 8);
-    money.WriteInt(player.money_);
-    SendTo(player.connectionId_, money);
-}
+void ServerContext::SendMoney(const ServerPlayer& player) { Send(player.connectionId_, MoneyMessage{player.money_}); }
 
 void ServerContext::SaveUser(ServerPlayer& player) {
     if (player.IsLoggedIn() && IsUsableAccountName(player.accountName_)) {

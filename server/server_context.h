@@ -15,6 +15,7 @@
 #include "model/minigame_flag.h"
 #include "net/net_endpoint.h"
 #include "net/net_message.h"
+#include "protocol/protocol.h"
 #include "server/account_index.h"
 #include "server/file_writer.h"
 #include "server/online_names.h"
@@ -78,8 +79,13 @@ public:
     void SendSystemText(int32_t connectionId, const char* text);          // "cchat" channel 6
     void SendSystemTextToList(const PlayerList& list, const char* text);  // "cchat" channel 5
     void SendChat(int32_t connectionId, int32_t channel, const char* text);
-    void SendDisconnectOrder(int32_t connectionId, int32_t code);
+    void SendDisconnectOrder(int32_t connectionId, DisconnectCode code);
     void SendMoney(const ServerPlayer& player);
+    // A typed message to one connection.
+    template <class M>
+    void Send(int32_t connectionId, const M& message) {
+        SendTo(connectionId, Encode(message));
+    }
     NetEndpoint& Endpoint() { return endpoint_; }
 
     // Writes the user file (on the writer thread) and arms the save timer for 120 s.

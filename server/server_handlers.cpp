@@ -1,6 +1,7 @@
 #include "server/server_handlers.h"
 
 #include "base/debug_output.h"
+#include "net/message_names.h"
 #include "server/server_context.h"
 
 void ServerHandlers::Add(const char* name, ServerHandler handler) {
@@ -16,10 +17,19 @@ void ServerHandlers::Add(const char* name, SenderIn where, PlayerHandler handler
                                : where == SenderIn::World ? context.FindInWorld(sender)
                                                           : context.FindAnywhere(sender);
         if (!player) {
-            if (unknown == IfUnknown::Disconnect) context.SendDisconnectOrder(sender, 1);
+            if (unknown == IfUnknown::Disconnect) context.SendDisconnectOrder(sender, DisconnectCode::NotFound);
             return;
         }
         handler(*player, message);
         if (message.Failed()) DebugPrintLine("Client Error: short %s from %d", name, sender);
     });
+}
+
+const char* ServerHandlers::NameOf(MessageId id) {
+    const MessageName* entry = FindMessageName(id);
+    return entry ? entry->name : "?";
+}
+
+void ServerHandlers::LogShort(const char* name, int32_t sender) {
+    DebugPrintLine("Client Error: short %s from %d", name, sender);
 }

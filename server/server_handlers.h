@@ -13,6 +13,14 @@ class ServerContext;
 class ServerPlayer;
 
 enum class SenderIn { Farm, World, Anywhere };
+
+// The message type of a member handler void (Area::*)(ServerPlayer&, const M&).
+template <class Handler>
+struct MemberArgument;
+template <class Area, class M>
+struct MemberArgument<void (Area::*)(ServerPlayer&, const M&)> {
+    using Type = M;
+};
 enum class IfUnknown { Disconnect, Ignore };
 
 using PlayerHandler = std::function<void(ServerPlayer& sender, NetMessage& message)>;
@@ -25,9 +33,32 @@ public:
     void Add(const char* name, ServerHandler handler);
     void Add(const char* name, SenderIn where, PlayerHandler handler, IfUnknown unknown = IfUnknown::Disconnect);
 
+    // Typed forms: the message's fields are read into M first; a message that runs out of
+    // fields is logged as short and never reaches the handler.
+    // handler(int32_t sender, const M&)
+    template <class M, class Handler>
+    void On(Handler handler) {
+        Add(NameOf(M::kId), [handler, name = NameOf(M::kId)](int32_t sender, NetMessage& message) {
+            M fields;
+            if (!fields.Read(message)) return LogShort(name, sender);
+            handler(sender, fields);
+        });
+    }
+    // handler(ServerPlayer& sender, const M&), the sender found as the untyped Add does.
+    template <class M, class Handler>
+    void On(SenderIn where, Handler handler, IfUnknown unknown = IfUnknown::Disconnect) {
+        Add(NameOf(M::kId), where, [handler](ServerPlayer& player, NetMessage& message) {
+            M fields;
+            if (fields.Read(message)) handler(player, fields);
+        }, unknown);
+    }
+
     MessageRegistry& Registry() { return registry_; }
 
 private:
+    static const char* NameOf(MessageId id);
+    static void LogShort(const char* name, int32_t sender);
+
     MessageRegistry& registry_;
     ServerContext& context_;
 };

@@ -16,17 +16,9 @@
 #include "server/server_handlers.h"
 
 namespace {
-NetMessage TradeState(int32_t whose, int32_t agreement) {
-    NetMessage message(16);
-    message.WriteInt(static_cast<int32_t>(kMsgTradeState)).WriteInt(whose).WriteInt(agreement);
-    return message;
-}
+TradeStateMessage TradeState(TradeSide whose, int32_t agreement) { return {ToInt(whose), agreement}; }
 
-NetMessage TradeFail(int32_t reason) {
-    NetMessage message(8);
-    message.WriteInt(static_cast<int32_t>(kMsgTradeFail)).WriteInt(reason);
-    return message;
-}
+TradeFailMessage TradeFail(TradeFailReason reason) { return {ToInt(reason)}; }
 
 int OccupiedSlots(const ServerPlayer& player, int first, int count) {
     int occupied = 0;
@@ -47,25 +39,29 @@ bool NettedMoney(int32_t money, int32_t given, int32_t received, int32_t& result
 TradingArea::TradingArea(ServerContext& context, InventoryControl& inventory) : ctx_(context), inventory_(inventory) {}
 
 void TradingArea::Register(ServerHandlers& handlers) {
-    handlers.Add("requTradeStart", [this](int32_t sender, NetMessage& message) { OnRequTradeStart(sender, message); });
-    handlers.Add("requTradeStop", SenderIn::World, [this](ServerPlayer& player, NetMessage& message) {
-        OnRequTradeStop(player, message);
+    handlers.On<RequTradeStartMessage>([this](int32_t sender, const RequTradeStartMessage& request) {
+        OnRequTradeStart(sender, request.targetId);
+    });
+    handlers.On<RequTradeStopMessage>(SenderIn::World, [this](ServerPlayer& player, const RequTradeStopMessage&) {
+        if (player.IsLoggedIn()) StopTrade(player);
     }, IfUnknown::Ignore);
-    handlers.Add("tradeMoney", [this](int32_t sender, NetMessage& message) { OnTradeMoney(sender, message); });
-    handlers.Add("agreeToTrade", SenderIn::World, [this](ServerPlayer& player, NetMessage& message) {
-        OnAgreeToTrade(player, message);
+    handlers.On<TradeMoneyMessage>([this](int32_t sender, const TradeMoneyMessage& offer) {
+        OnTradeMoney(sender, offer.money);
+    });
+    handlers.On<AgreeToTradeMessage>(SenderIn::World, [this](ServerPlayer& player, const AgreeToTradeMessage&) {
+        OnAgreeToTrade(player);
     }, IfUnknown::Ignore);
 }
 
 void TradingArea::ResetTradeAgreement(ServerPlayer& player) {
     player.tradeAgreement_ = 0;
-    ctx_.SendTo(player.connectionId_, TradeState(0, 0));
+    ctx_.Send(player.connectionId_, TradeState(TradeSide::Own, 0));
     ServerPlayer* partner = player.tradePartnerId_ != 0 ? ctx_.World().Find(player.tradePartnerId_) : nullptr;
     if (!partner) return;
     partner->tradeAgreement_ = 0;
-    ctx_.SendTo(player.connectionId_, TradeState(1, partner->tradeAgreement_));
-    ctx_.SendTo(partner->connectionId_, TradeState(0, partner->tradeAgreement_));
-    ctx_.SendTo(partner->connectionId_, TradeState(1, player.tradeAgreement_));
+    ctx_.Send(player.connectionId_, TradeState(TradeSide::Partner, partner->tradeAgreement_));
+    ctx_.Send(partner->connectionId_, TradeState(TradeSide::Own, partner->tradeAgreement_));
+    ctx_.Send(partner->connectionId_, TradeState(TradeSide::Partner, player.tradeAgreement_));
 }
 
 void TradingArea::StopTrade(ServerPlayer& player) {
@@ -88,20 +84,12 @@ void TradingArea::StopTrade(ServerPlayer& player) {
         // side is sent "tradeStop" and its inventory twice, as clients expect.
         if (ServerPlayer* partner = ctx_.World().Find(partnerId)) StopTrade(*partner);
     }
-    NetMessage stop(8);
-    stop.WriteInt(static_cast<int32_t>(kMsgTradeStop));
-    ctx_.SendTo(player.connectionId_, stop);
+    ctx_.Send(player.connectionId_, TradeStopMessage{});
     inventory_.SendInventory(player, -1);
     ctx_.SaveUser(player);
 }
 
-void TradingArea::OnRequTradeStart(int32_t sender, NetMessage& message) {
-    int32_t targetId = 0;
-    message.ReadInt(targetId);
-    if (message.Failed()) {
-        DebugPrintLine("Client Error: short requTradeStart from %d", sender);
-        return;
-    }
+void TradingArea::OnRequTradeStart(int32_t sender, int32_t targetId) {
     ServerPlayer* player = ctx_.World().Find(sender);
     ServerPlayer* target = ctx_.World().Find(targetId);
     if (!player || !target || !player->IsLoggedIn() || !target->IsLoggedIn()) return;
@@ -110,13 +98,13 @@ void TradingArea::OnRequTradeStart(int32_t sender, NetMessage& message) {
         return;
     }
     if (target->tradePartnerId_ == sender) {
-        ctx_.SendTo(sender, TradeFail(1));
+        ctx_.Send(sender, TradeFail(TradeFailReason::AlreadyTrading));
         return;
     }
     if (target->tradePartnerId_ != 0) {
         // A partner that has left the world no longer holds the target.
         if (ctx_.World().Find(target->tradePartnerId_)) {
-            ctx_.SendTo(sender, TradeFail(0));
+            ctx_.Send(sender, TradeFail(TradeFailReason::PartnerBusy));
             return;
         }
         StopTrade(*target);
@@ -132,9 +120,7 @@ void TradingArea::StartTrade(ServerPlayer& player, ServerPlayer& partner) {
     partner.tradePartnerId_ = player.connectionId_;
     for (ServerPlayer* side : {&player, &partner}) {
         const ServerPlayer& other = side == &player ? partner : player;
-        NetMessage start(64);
-        start.WriteInt(static_cast<int32_t>(kMsgTradeStart)).WriteString(other.ShownName());
-        ctx_.SendTo(side->connectionId_, start);
+        ctx_.Send(side->connectionId_, TradeStartMessage{other.ShownName()});
     }
     inventory_.SendInventory(player, -1);
     inventory_.SendInventory(partner, -1);
@@ -143,17 +129,7 @@ void TradingArea::StartTrade(ServerPlayer& player, ServerPlayer& partner) {
     ResetTradeAgreement(player);
 }
 
-void TradingArea::OnRequTradeStop(ServerPlayer& player, NetMessage&) {
-    if (player.IsLoggedIn()) StopTrade(player);
-}
-
-void TradingArea::OnTradeMoney(int32_t sender, NetMessage& message) {
-    int32_t money = 0;
-    message.ReadInt(money);
-    if (message.Failed()) {
-        DebugPrintLine("Client Error: short tradeMoney from %d", sender);
-        return;
-    }
+void TradingArea::OnTradeMoney(int32_t sender, int32_t money) {
     ServerPlayer* player = ctx_.World().Find(sender);
     if (!player || !player->IsLoggedIn()) return;
     // Any number is kept; the exchange checks it against the money the player has then.
@@ -161,12 +137,10 @@ void TradingArea::OnTradeMoney(int32_t sender, NetMessage& message) {
     ResetTradeAgreement(*player);
     ServerPlayer* partner = player->tradePartnerId_ != 0 ? ctx_.World().Find(player->tradePartnerId_) : nullptr;
     if (!partner) return;
-    NetMessage value(8);
-    value.WriteInt(static_cast<int32_t>(kMsgTradeMoneyVal)).WriteInt(money);
-    ctx_.SendTo(partner->connectionId_, value);
+    ctx_.Send(partner->connectionId_, TradeMoneyValMessage{money});
 }
 
-void TradingArea::OnAgreeToTrade(ServerPlayer& player, NetMessage&) {
+void TradingArea::OnAgreeToTrade(ServerPlayer& player) {
     if (!player.IsLoggedIn()) return;
     ServerPlayer* partner = player.tradePartnerId_ != 0 ? ctx_.World().Find(player.tradePartnerId_) : nullptr;
     if (!partner) {
@@ -175,32 +149,33 @@ void TradingArea::OnAgreeToTrade(ServerPlayer& player, NetMessage&) {
     }
     player.tradeAgreement_ = 1;
     if (partner->tradeAgreement_ == 0) {
-        ctx_.SendTo(player.connectionId_, TradeState(0, 1));
-        ctx_.SendTo(partner->connectionId_, TradeState(1, 1));
+        ctx_.Send(player.connectionId_, TradeState(TradeSide::Own, 1));
+        ctx_.Send(partner->connectionId_, TradeState(TradeSide::Partner, 1));
         return;
     }
     ExchangeOffers(player, *partner);
 }
 
 void TradingArea::ExchangeOffers(ServerPlayer& player, ServerPlayer& partner) {
-    const auto fail = [&](int32_t playerReason, int32_t partnerReason) {
-        ctx_.SendTo(player.connectionId_, TradeFail(playerReason));
-        ctx_.SendTo(partner.connectionId_, TradeFail(partnerReason));
+    using Reason = TradeFailReason;
+    const auto fail = [&](Reason playerReason, Reason partnerReason) {
+        ctx_.Send(player.connectionId_, TradeFail(playerReason));
+        ctx_.Send(partner.connectionId_, TradeFail(partnerReason));
         StopTrade(player);
     };
     const int playerOffer = OccupiedSlots(player, kOwnOfferFirstSlot, kOfferSlotCount);
     const int partnerOffer = OccupiedSlots(partner, kOwnOfferFirstSlot, kOfferSlotCount);
     const int playerRoom = kOwnOfferFirstSlot - OccupiedSlots(player, 0, kOwnOfferFirstSlot);
     const int partnerRoom = kOwnOfferFirstSlot - OccupiedSlots(partner, 0, kOwnOfferFirstSlot);
-    if (playerRoom < partnerOffer) return fail(2, 3);
-    if (partnerRoom < playerOffer) return fail(3, 2);
-    if (player.tradeMoney_ < 0 || player.tradeMoney_ > player.money_) return fail(4, 5);
-    if (partner.tradeMoney_ < 0 || partner.tradeMoney_ > partner.money_) return fail(5, 4);
+    if (playerRoom < partnerOffer) return fail(Reason::NoRoomHere, Reason::NoRoomThere);
+    if (partnerRoom < playerOffer) return fail(Reason::NoRoomThere, Reason::NoRoomHere);
+    if (player.tradeMoney_ < 0 || player.tradeMoney_ > player.money_) return fail(Reason::OwnMoneyInvalid, Reason::PartnerMoneyInvalid);
+    if (partner.tradeMoney_ < 0 || partner.tradeMoney_ > partner.money_) return fail(Reason::PartnerMoneyInvalid, Reason::OwnMoneyInvalid);
     int32_t playerMoney = 0, partnerMoney = 0;
     // A sum the receiver could not hold would wrap its money around: the amount offered to
     // it is refused as invalid instead.
-    if (!NettedMoney(player.money_, player.tradeMoney_, partner.tradeMoney_, playerMoney)) return fail(5, 4);
-    if (!NettedMoney(partner.money_, partner.tradeMoney_, player.tradeMoney_, partnerMoney)) return fail(4, 5);
+    if (!NettedMoney(player.money_, player.tradeMoney_, partner.tradeMoney_, playerMoney)) return fail(Reason::PartnerMoneyInvalid, Reason::OwnMoneyInvalid);
+    if (!NettedMoney(partner.money_, partner.tradeMoney_, player.tradeMoney_, partnerMoney)) return fail(Reason::OwnMoneyInvalid, Reason::PartnerMoneyInvalid);
 
     for (int slot = kOwnOfferFirstSlot; slot < kOwnOfferFirstSlot + kOfferSlotCount; ++slot) {
         std::swap(player.items_[slot], partner.items_[slot]);

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 
-#include "net/net_message.h"
 #include "server/area_interfaces.h"
 
 class ServerContext;
@@ -20,10 +19,9 @@ public:
     void ResetTradeAgreement(ServerPlayer& player) override;
 
 private:
-    void OnRequTradeStart(int32_t sender, NetMessage& message);
-    void OnRequTradeStop(ServerPlayer& player, NetMessage& message);
-    void OnTradeMoney(int32_t sender, NetMessage& message);
-    void OnAgreeToTrade(ServerPlayer& player, NetMessage& message);
+    void OnRequTradeStart(int32_t sender, int32_t targetId);
+    void OnTradeMoney(int32_t sender, int32_t money);
+    void OnAgreeToTrade(ServerPlayer& player);
     void StartTrade(ServerPlayer& player, ServerPlayer& partner);
     void ExchangeOffers(ServerPlayer& player, ServerPlayer& partner);
 

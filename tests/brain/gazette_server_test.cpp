@@ -1,7 +1,7 @@
 // The Gazette's handlers in a running server core.
 
 #include "server/gazette_handlers.h"
-#include "server/gazette_messages.h"
+#include "protocol/gazette_messages.h"
 #include "server/server_handlers.h"
 #include "tests/brain/brain_server_fixture.h"
 
@@ -45,8 +45,8 @@ TEST_F(GazetteServer, AdministratorsWriteArticlesAndEveryoneReadsThem) {
     LogIn({{31, "AdminAnn"}, {32, "Reader"}});
     endpoint_.TakeSent();
 
-    endpoint_.Deliver(31, MakeGazetteChange(-1, 2, "The fair opens today.\nBring your pets!"));
-    endpoint_.Deliver(32, MakeGazetteChange(-1, 1, "I am not allowed to write this"));
+    endpoint_.Deliver(31, Encode(GazetteChangeMessage{-1, 2, "The fair opens today.\nBring your pets!"}));
+    endpoint_.Deliver(32, Encode(GazetteChangeMessage{-1, 1, "I am not allowed to write this"}));
     server_->Tick();
     auto pages = PagesTo(31);
     ASSERT_EQ(pages.size(), 1u);
@@ -56,10 +56,10 @@ TEST_F(GazetteServer, AdministratorsWriteArticlesAndEveryoneReadsThem) {
     EXPECT_EQ(ReadWholeFile(Path("gazette.dat")),
               "0.340000\n2\nAdminAnn\n07/04/26\nThe fair opens today. Bring your pets!\n1000\n");
 
-    endpoint_.Deliver(31, MakeGazetteChange(-1, 4, "Second story"));
+    endpoint_.Deliver(31, Encode(GazetteChangeMessage{-1, 4, "Second story"}));
     server_->Tick();
     endpoint_.TakeSent();
-    endpoint_.Deliver(32, MakeRequestGazette(0));
+    endpoint_.Deliver(32, Encode(RequestGazetteMessage{0}));
     server_->Tick();
     pages = PagesTo(32);
     ASSERT_EQ(pages.size(), 1u);  // only the newest
@@ -67,7 +67,7 @@ TEST_F(GazetteServer, AdministratorsWriteArticlesAndEveryoneReadsThem) {
     EXPECT_EQ(std::get<5>(pages[0]), "Second story");
 
     endpoint_.TakeSent();
-    endpoint_.Deliver(32, MakeRequestGazette(1));
+    endpoint_.Deliver(32, Encode(RequestGazetteMessage{1}));
     server_->Tick();
     pages = PagesTo(32);
     ASSERT_EQ(pages.size(), 2u);
@@ -76,7 +76,7 @@ TEST_F(GazetteServer, AdministratorsWriteArticlesAndEveryoneReadsThem) {
 
     // A connection the server does not know is told to go.
     endpoint_.TakeSent();
-    endpoint_.Deliver(77, MakeRequestGazette(1));
+    endpoint_.Deliver(77, Encode(RequestGazetteMessage{1}));
     server_->Tick();
     const std::vector<Received> sent = SentTo(77);
     ASSERT_FALSE(sent.empty());

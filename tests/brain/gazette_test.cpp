@@ -3,8 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "net/message_names.h"
-#include "server/gazette_messages.h"
+#include "server/gazette_pages.h"
 #include "server/gazette_store.h"
 #include "tests/brain/brain_temp_folder.h"
 
@@ -15,41 +14,6 @@ std::string ReadAll(const std::string& path) {
     std::stringstream text;
     text << file.rdbuf();
     return text.str();
-}
-
-// The message a server handler is given: the payload after the id, cursor at 0.
-NetMessage AsReceived(const NetMessage& sent) {
-    NetMessage received(sent.Length() - 4);
-    received.WriteBytes(sent.Data() + 4, sent.Length() - 4);
-    received.Seek(0);
-    return received;
-}
-
-struct Page {
-    MessageId id = 0;
-    int32_t all = 0, position = 0, number = 0;
-    std::string date, author, body;
-};
-
-Page ReadPage(const NetMessage& sent) {
-    NetMessage message(sent.Length());
-    message.WriteBytes(sent.Data(), sent.Length());
-    message.Seek(0);
-    Page page;
-    int32_t id = 0;
-    std::string texts[3];
-    message.ReadInt(id).ReadInt(page.all).ReadInt(page.position).ReadInt(page.number);
-    for (std::string& text : texts) {
-        std::vector<char> buffer(10001);
-        message.ReadString(buffer.data(), 10000);
-        text = buffer.data();
-    }
-    EXPECT_FALSE(message.Failed());
-    page.id = static_cast<MessageId>(id);
-    page.date = texts[0];
-    page.author = texts[1];
-    page.body = texts[2];
-    return page;
 }
 
 TEST(Gazette, SixArticlesNewestFirstAndTheFileHoldsThem) {
@@ -145,71 +109,51 @@ TEST(Gazette, LineBreaksAndLongLinesCannotShiftFields) {
     EXPECT_EQ(reread.Articles()[1].author, "Bob");
 }
 
-TEST(GazetteMessages, RequestAnswersNewestOrEveryArticle) {
+TEST(GazettePages, RequestAnswersNewestOrEveryArticle) {
     GazetteStore gazette("unused");
-    int32_t all = -1;
-    NetMessage request = AsReceived(MakeRequestGazette(1));
-    ASSERT_TRUE(ReadRequestGazette(request, all));
-    EXPECT_EQ(all, 1);
-    NetMessage shortRequest(0);
-    EXPECT_FALSE(ReadRequestGazette(shortRequest, all));
-
     EXPECT_TRUE(GazettePages(gazette, 0).empty());  // an empty Gazette sends nothing
     gazette.Write(-1, 1, "Ann", "01/01/26", "older");
     gazette.Write(-1, 2, "Bob", "01/02/26", "newer");
 
-    const std::vector<NetMessage> newest = GazettePages(gazette, 0);
+    const std::vector<GazettePageMessage> newest = GazettePages(gazette, 0);
     ASSERT_EQ(newest.size(), 1u);
-    const Page page = ReadPage(newest[0]);
-    EXPECT_EQ(page.id, kMsgGazettePage);
-    EXPECT_EQ(page.all, 0);
-    EXPECT_EQ(page.position, 0);
-    EXPECT_EQ(page.number, 2);
-    EXPECT_EQ(page.date, "01/02/26");
-    EXPECT_EQ(page.author, "Bob");
-    EXPECT_EQ(page.body, "newer");
+    EXPECT_EQ(newest[0].all, 0);
+    EXPECT_EQ(newest[0].position, 0);
+    EXPECT_EQ(newest[0].number, 2);
+    EXPECT_EQ(newest[0].date, "01/02/26");
+    EXPECT_EQ(newest[0].author, "Bob");
+    EXPECT_EQ(newest[0].body, "newer");
 
-    const std::vector<NetMessage> every = GazettePages(gazette, 7);
+    const std::vector<GazettePageMessage> every = GazettePages(gazette, 7);
     ASSERT_EQ(every.size(), 2u);
-    EXPECT_EQ(ReadPage(every[1]).position, 1);
-    EXPECT_EQ(ReadPage(every[1]).body, "older");
-    EXPECT_EQ(ReadPage(every[1]).all, 7);
+    EXPECT_EQ(every[1].position, 1);
+    EXPECT_EQ(every[1].body, "older");
+    EXPECT_EQ(every[1].all, 7);
 }
 
-TEST(GazetteMessages, ChangeWritesSavesAndAnswersEveryArticle) {
+TEST(GazettePages, ChangeWritesSavesAndAnswersEveryArticle) {
     BrainTempFolder folder;
     GazetteStore gazette(folder.Path() + "gazette.dat");
-    GazetteChange change;
-    NetMessage message = AsReceived(MakeGazetteChange(-1, 3, "Fair on the farm!"));
-    ASSERT_TRUE(ReadGazetteChange(message, change));
-    EXPECT_EQ(change.position, -1);
-    EXPECT_EQ(change.number, 3);
-    EXPECT_EQ(change.body, "Fair on the farm!");
-
-    std::vector<NetMessage> pages = ApplyGazetteChange(gazette, change, "Ann", "05/06/26");
+    GazetteChangeMessage change{-1, 3, "Fair on the farm!"};
+    std::vector<GazettePageMessage> pages = ApplyGazetteChange(gazette, change, "Ann", "05/06/26");
     ASSERT_EQ(pages.size(), 1u);
-    EXPECT_EQ(ReadPage(pages[0]).all, 1);
-    EXPECT_EQ(ReadPage(pages[0]).author, "Ann");
+    EXPECT_EQ(pages[0].all, 1);
+    EXPECT_EQ(pages[0].author, "Ann");
     EXPECT_NE(ReadAll(gazette.Path()).find("3\nAnn\n05/06/26\nFair on the farm!\n1000\n"), std::string::npos);
 
     // A body over 10000 bytes is cut there when read; the article keeps 2989 characters.
-    NetMessage big = AsReceived(MakeGazetteChange(0, 1, std::string(12000, 'b')));
-    ASSERT_TRUE(ReadGazetteChange(big, change));
+    NetMessage big = Encode(GazetteChangeMessage{0, 1, std::string(12000, 'b')});
+    big.Seek(4);
+    ASSERT_TRUE(change.Read(big));
     EXPECT_EQ(change.body.size(), 10000u);
     pages = ApplyGazetteChange(gazette, change, "Bob", "05/07/26");
     ASSERT_EQ(pages.size(), 1u);
-    EXPECT_LT(pages[0].Length(), 4000);  // fits one message
-    EXPECT_EQ(ReadPage(pages[0]).author, "Bob");
+    EXPECT_LT(Encode(pages[0]).Length(), 4000);  // fits one message
+    EXPECT_EQ(pages[0].author, "Bob");
 
     // A position with no article changes nothing and answers nothing.
     change.position = 4;
     EXPECT_TRUE(ApplyGazetteChange(gazette, change, "Bob", "05/07/26").empty());
-
-    // A message cut short is refused.
-    NetMessage cut(6);
-    cut.WriteInt(-1).WriteByte(0).WriteByte(0);
-    cut.Seek(0);
-    EXPECT_FALSE(ReadGazetteChange(cut, change));
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include "model/design_messages.h"
 #include "net/packet.h"
 #include "protocol/protocol.h"
-#include "server/gazette_messages.h"
 #include "tests/protocol/protocol_samples.h"
 
 namespace {
@@ -84,26 +83,15 @@ TEST(ProtocolLayout, SmallMessagesHaveTheBytesTheServerReadsAndWrites) {
     for (const Case& c : cases) EXPECT_EQ(Bytes(c.written), c.expected) << c.what;
 }
 
-TEST(ProtocolLayout, GazetteMessagesAreTheServersOwn) {
-    const GazetteArticle article{4, "12/15/26", "Editor", "Fair today"};
-    EXPECT_EQ(Bytes(Encode(GazettePageMessage{.all = 1,
-                                              .position = 2,
-                                              .number = 4,
-                                              .date = article.date,
-                                              .author = article.author,
-                                              .body = article.body})),
-              Bytes(MakeGazettePage(1, 2, article)));
+TEST(ProtocolLayout, GazetteMessagesKeepTheirLayout) {
+    EXPECT_EQ(Bytes(Encode(GazettePageMessage{
+                  .all = 1, .position = 2, .number = 4, .date = "12/15/26", .author = "Ed", .body = "Hi"})),
+              Payload(kMsgGazettePage,
+                      "01 00 00 00 02 00 00 00 04 00 00 00 08 00 00 00 31 32 2f 31 35 2f 32 36 "
+                      "02 00 00 00 45 64 02 00 00 00 48 69"));
     EXPECT_EQ(Bytes(Encode(GazetteChangeMessage{.position = -1, .number = 2, .body = "Fair"})),
-              Bytes(MakeGazetteChange(-1, 2, "Fair")));
-    EXPECT_EQ(Bytes(Encode(RequestGazetteMessage{.all = 0})), Bytes(MakeRequestGazette(0)));
-
-    // And the server reads what the struct writes.
-    NetMessage fields = FieldsOf(Encode(GazetteChangeMessage{.position = 3, .number = 7, .body = "Rewritten"}));
-    GazetteChange change;
-    ASSERT_TRUE(ReadGazetteChange(fields, change));
-    EXPECT_EQ(change.position, 3);
-    EXPECT_EQ(change.number, 7);
-    EXPECT_EQ(change.body, "Rewritten");
+              Payload(kMsgGazetteChange, "ff ff ff ff 02 00 00 00 04 00 00 00 46 61 69 72"));
+    EXPECT_EQ(Bytes(Encode(RequestGazetteMessage{.all = 0})), Payload(kMsgRequestGazette, "00 00 00 00"));
 }
 
 TEST(ProtocolLayout, DesignAndPetMessagesUseTheRecordsLayouts) {

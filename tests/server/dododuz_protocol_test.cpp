@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "net/message_names.h"
-#include "server/gazette_messages.h"
+#include "protocol/gazette_messages.h"
 #include "tests/server/server_harness.h"
 #include "tests/server/user_files.h"
 
@@ -83,7 +83,7 @@ TEST_F(DododuzServer, LinesSaidFarAwayGetNoAnswerAndTheBrainIsSavedAtShutdown) {
 TEST_F(DododuzServer, AdministratorsPostGazetteArticlesThatSurviveARestart) {
     auto editor = std::make_unique<TestClient>(server_.Port());
     ASSERT_EQ(editor->Login("Editor", "pw").id, kMsgStartPlaying);
-    editor->Send(MakeGazetteChange(-1, 2, "Fair today"));
+    editor->Send(Encode(GazetteChangeMessage{-1, 2, "Fair today"}));
     ASSERT_TRUE(editor->WaitFor(kMsgGazettePage).id) << server_.Log();
     EXPECT_EQ(server_.Stop(SIGTERM), 0);
     EXPECT_NE(server_.ReadFile("gazette.dat").find("Fair today"), std::string::npos);

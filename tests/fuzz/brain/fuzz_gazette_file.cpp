@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/debug_output.h"
-#include "server/gazette_messages.h"
+#include "server/gazette_pages.h"
 #include "server/gazette_store.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -23,8 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GazetteStore again("unused");
     again.LoadText(saved);
     if (again.FileText() != saved) std::abort();
-    for (const NetMessage& page : GazettePages(gazette, 1)) {
-        if (page.Failed() || page.Length() > 4000 * 3) std::abort();
+    for (const GazettePageMessage& page : GazettePages(gazette, 1)) {
+        const NetMessage sent = Encode(page);
+        if (sent.Failed() || sent.Length() > 4000 * 3) std::abort();
     }
     return 0;
 }
