@@ -6,16 +6,10 @@
 #include "net/message_names.h"
 #include "server/gazette_messages.h"
 #include "server/gazette_store.h"
-#include "tests/brain/brain_temp_folder.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/whole_file.h"
 
 namespace {
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // The message a server handler is given: the payload after the id, cursor at 0.
 NetMessage AsReceived(const NetMessage& sent) {
@@ -53,7 +47,7 @@ Page ReadPage(const NetMessage& sent) {
 }
 
 TEST(Gazette, SixArticlesNewestFirstAndTheFileHoldsThem) {
-    BrainTempFolder folder;
+    TempFolder folder;
     GazetteStore gazette(folder.Path() + "gazette.dat");
     EXPECT_FALSE(gazette.Load());  // no file yet: an empty Gazette
     EXPECT_EQ(gazette.Count(), 0);
@@ -67,7 +61,7 @@ TEST(Gazette, SixArticlesNewestFirstAndTheFileHoldsThem) {
     EXPECT_EQ(gazette.Articles().back().body, "Story 2");  // the first one was pushed out
     ASSERT_TRUE(gazette.Save());
 
-    const std::string text = ReadAll(gazette.Path());
+    const std::string text = ReadWholeFile(gazette.Path());
     EXPECT_EQ(text.substr(0, 9), "0.340000\n");
     EXPECT_EQ(text.substr(9, 26), "2\nAdmin7\n12/07/26\nStory 7\n");
     EXPECT_EQ(text.substr(text.size() - 5), "1000\n");
@@ -124,7 +118,7 @@ TEST(Gazette, ReadingStopsAtNumber1000AndAtDamage) {
 }
 
 TEST(Gazette, LineBreaksAndLongLinesCannotShiftFields) {
-    BrainTempFolder folder;
+    TempFolder folder;
     GazetteStore gazette(folder.Path() + "gazette.dat");
     gazette.Write(-1, 2, "Ann", "01/01/26", "line one\nline two\r\nline three\rend");
     gazette.Write(-1, 3, "Bob", "01/02/26", std::string(5000, 'z'));
@@ -177,7 +171,7 @@ TEST(GazetteMessages, RequestAnswersNewestOrEveryArticle) {
 }
 
 TEST(GazetteMessages, ChangeWritesSavesAndAnswersEveryArticle) {
-    BrainTempFolder folder;
+    TempFolder folder;
     GazetteStore gazette(folder.Path() + "gazette.dat");
     GazetteChange change;
     NetMessage message = AsReceived(MakeGazetteChange(-1, 3, "Fair on the farm!"));
@@ -190,7 +184,7 @@ TEST(GazetteMessages, ChangeWritesSavesAndAnswersEveryArticle) {
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(ReadPage(pages[0]).all, 1);
     EXPECT_EQ(ReadPage(pages[0]).author, "Ann");
-    EXPECT_NE(ReadAll(gazette.Path()).find("3\nAnn\n05/06/26\nFair on the farm!\n1000\n"), std::string::npos);
+    EXPECT_NE(ReadWholeFile(gazette.Path()).find("3\nAnn\n05/06/26\nFair on the farm!\n1000\n"), std::string::npos);
 
     // A body over 10000 bytes is cut there when read; the article keeps 2989 characters.
     NetMessage big = AsReceived(MakeGazetteChange(0, 1, std::string(12000, 'b')));

@@ -13,6 +13,7 @@
 #include "base/name_index.h"
 #include "server/account_index.h"
 #include "server/file_writer.h"
+#include "tests/support/whole_file.h"
 
 namespace {
 class AccountIndexTest : public ::testing::Test {
@@ -29,12 +30,6 @@ protected:
         std::filesystem::current_path(previous_);
         std::filesystem::remove_all(folder_);
     }
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
     std::string folder_;
     std::filesystem::path previous_;
 };
@@ -47,8 +42,8 @@ TEST_F(AccountIndexTest, AnswersAsTheIndexFilesDoAndWritesThemInTheSameForm) {
     index.AddName("Lou");
     index.AddName("Bi$hop");
     files.Flush();
-    EXPECT_EQ(Read("names/an-names.dat"), "Ann-Lee\n************************************\n");
-    EXPECT_EQ(Read("names/bi-names.dat"), "Bill\nTom\nBi$hop\n************************************\n");
+    EXPECT_EQ(ReadWholeFile("names/an-names.dat"), "Ann-Lee\n************************************\n");
+    EXPECT_EQ(ReadWholeFile("names/bi-names.dat"), "Bill\nTom\nBi$hop\n************************************\n");
     // Every answer must match the lenient look-up over the files just written.
     for (const char* name : {"Bill", "BILL", "Bi11", "bi!!", "Bjll", "Bilbo", "Tom", "Ann Lee", "Ann_Lee", "ann-lee",
                              "Annlee", "LOU", "1ou", "Lou ", "Bishop", "BiShop", "Bi$HOP", "BiSHOP", "x", ""}) {
@@ -69,7 +64,7 @@ TEST_F(AccountIndexTest, UserIdsContinueAfterACleanStopAndNeverRepeatAfterACrash
         EXPECT_EQ(*handedOut.rbegin(), 65);
         index.SaveCounter();
     }
-    EXPECT_EQ(Read("UNIQUE_USER_ID.dat"), "66\n");
+    EXPECT_EQ(ReadWholeFile("UNIQUE_USER_ID.dat"), "66\n");
     {
         // A run that ends without saving, as a kill would: whatever reached the disk lies
         // past every id it handed out.
@@ -80,11 +75,11 @@ TEST_F(AccountIndexTest, UserIdsContinueAfterACleanStopAndNeverRepeatAfterACrash
             last = index.NextUserId();
             EXPECT_TRUE(handedOut.insert(last).second) << last;
             // The file on disk, whether or not a newer block is on its way, already lies past it.
-            EXPECT_GT(std::stoi(Read("UNIQUE_USER_ID.dat")), last);
+            EXPECT_GT(std::stoi(ReadWholeFile("UNIQUE_USER_ID.dat")), last);
         }
         EXPECT_EQ(last, 66 + 36);
         files.Flush();
-        EXPECT_GT(std::stoi(Read("UNIQUE_USER_ID.dat")), last);
+        EXPECT_GT(std::stoi(ReadWholeFile("UNIQUE_USER_ID.dat")), last);
     }
     FileWriter files;
     AccountIndex index(files, "UNIQUE_USER_ID.dat", 10);

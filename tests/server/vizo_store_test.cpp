@@ -17,6 +17,7 @@
 #include "base/debug_output.h"
 #include "server/potion_mixing.h"
 #include "server/rudoze_vizo_store.h"
+#include "tests/support/whole_file.h"
 
 namespace {
 constexpr int32_t kMaxInt = std::numeric_limits<int32_t>::max();
@@ -36,15 +37,6 @@ protected:
     void TearDown() override {
         std::filesystem::current_path(previous_);
         std::filesystem::remove_all(folder_);
-    }
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    static void Write(const std::string& path, const std::string& text) {
-        std::ofstream(path, std::ios::binary) << text;
     }
 
     std::filesystem::path previous_;
@@ -162,14 +154,14 @@ TEST(VizoPrice, SalesPlusTenAndNothingForTheDesigner) {
 // The counter remembers within the process what it handed out, so each test starts its
 // counter file above what earlier tests used.
 TEST_F(VizoFolder, AddedAndSoldDesignsMoveToTheFront) {
-    Write("UNIQUE_PETLIB_ID.dat", "500\n");
+    WriteWholeFile("UNIQUE_PETLIB_ID.dat", "500\n");
     RudozeVizoStore book;
     const int32_t a = book.Add(Design(1, "A"), Date(1));
     const int32_t b = book.Add(Design(2, "B"), Date(2));
     const int32_t c = book.Add(Design(3, "C"), Date(3));
     EXPECT_EQ(a, 500);
     EXPECT_EQ(Ids(book), (std::vector<int32_t>{c, b, a}));
-    EXPECT_EQ(Read("UNIQUE_PETLIB_ID.dat"), "503\n");
+    EXPECT_EQ(ReadWholeFile("UNIQUE_PETLIB_ID.dat"), "503\n");
 
     book.RecordSale(a, Date(9));
     EXPECT_EQ(Ids(book), (std::vector<int32_t>{a, c, b}));
@@ -189,7 +181,7 @@ TEST_F(VizoFolder, AddedAndSoldDesignsMoveToTheFront) {
 
 TEST_F(VizoFolder, NewIdsSkipIdsTheBookHolds) {
     // A counter file lost or reset must not give a new design the id of an old one.
-    Write("UNIQUE_PETLIB_ID.dat", "1000\n");
+    WriteWholeFile("UNIQUE_PETLIB_ID.dat", "1000\n");
     RudozeVizoStore book;
     ASSERT_TRUE(book.Append(1000, VizoEntry{}));
     ASSERT_TRUE(book.Append(1001, VizoEntry{}));
@@ -287,13 +279,13 @@ TEST_F(VizoFolder, DamagedAndOlderFiles) {
 }
 
 TEST_F(VizoFolder, LoadingMovesALostCounterPastTheBooksIds) {
-    Write(kVizoFileName, "0.340000\n" + EntryText(7000, "A") + EntryText(5000, "B") + "0\n");
+    WriteWholeFile(kVizoFileName, "0.340000\n" + EntryText(7000, "A") + EntryText(5000, "B") + "0\n");
     StoredRudozeVizo vizo;
-    EXPECT_EQ(Read("UNIQUE_PETLIB_ID.dat"), "7001\n");
+    EXPECT_EQ(ReadWholeFile("UNIQUE_PETLIB_ID.dat"), "7001\n");
     EXPECT_EQ(vizo.Book()->Add(Design(1, "New"), Date(1)), 7001);
-    Write("UNIQUE_PETLIB_ID.dat", "9000\n");  // a counter ahead of the book is left alone
+    WriteWholeFile("UNIQUE_PETLIB_ID.dat", "9000\n");  // a counter ahead of the book is left alone
     StoredRudozeVizo again;
-    EXPECT_EQ(Read("UNIQUE_PETLIB_ID.dat"), "9000\n");
+    EXPECT_EQ(ReadWholeFile("UNIQUE_PETLIB_ID.dat"), "9000\n");
 }
 
 TEST_F(VizoFolder, TheServersBookWritesOnlyChangesAndKeepsADamagedFile) {
@@ -306,7 +298,7 @@ TEST_F(VizoFolder, TheServersBookWritesOnlyChangesAndKeepsADamagedFile) {
         id = vizo.Book()->Add(Design(3, "Kept"), Date(1));
         vizo.Save();
     }
-    const std::string saved = Read(kVizoFileName);
+    const std::string saved = ReadWholeFile(kVizoFileName);
     EXPECT_NE(saved.find("Kept"), std::string::npos);
     {
         StoredRudozeVizo vizo;
@@ -315,15 +307,15 @@ TEST_F(VizoFolder, TheServersBookWritesOnlyChangesAndKeepsADamagedFile) {
     }
 
     const std::string damaged = saved.substr(0, saved.size() - 20) + "\nnot a number\n";
-    Write(kVizoFileName, damaged);
+    WriteWholeFile(kVizoFileName, damaged);
     StoredRudozeVizo vizo;
     EXPECT_EQ(vizo.Book()->Count(), 0u);
-    EXPECT_EQ(Read(std::string(kVizoFileName) + ".damaged"), damaged);
+    EXPECT_EQ(ReadWholeFile(std::string(kVizoFileName) + ".damaged"), damaged);
     vizo.Book()->Add(Design(4, "New"), Date(1));
     vizo.Save();
     vizo.Flush();
     RudozeVizoStore reread;
-    EXPECT_EQ(reread.LoadText(Read(kVizoFileName)), RudozeVizoStore::LoadResult::Whole);
+    EXPECT_EQ(reread.LoadText(ReadWholeFile(kVizoFileName)), RudozeVizoStore::LoadResult::Whole);
     EXPECT_EQ(reread.Count(), 1u);
     for (const auto& entry : std::filesystem::directory_iterator(".")) {
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
