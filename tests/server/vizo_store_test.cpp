@@ -322,3 +322,36 @@ TEST_F(VizoFolder, TheServersBookWritesOnlyChangesAndKeepsADamagedFile) {
     }
 }
 }  // namespace
+
+namespace {
+// The save hands a copy of the book to its writer thread; the tick goes on changing the book
+// meanwhile. The file must hold the book as it was at the save, and the changes the next one.
+TEST_F(VizoFolder, TheBookChangesWhileItsSaveIsBeingWritten) {
+    std::string text = "0.340000\n";
+    for (int id = 1; id <= 2000; ++id) text += EntryText(id, "Old" + std::to_string(id));
+    WriteWholeFile(kVizoFileName, text + "0\n");
+    StoredRudozeVizo vizo;
+    ASSERT_EQ(vizo.Book()->Count(), 2000u);
+    const int32_t saved = vizo.Book()->Add(Design(3, "Saved"), Date(1));
+    vizo.Save();
+    const int32_t late = vizo.Book()->Add(Design(4, "Late"), Date(2));
+    vizo.Book()->RecordSale(1000, Date(3));
+    vizo.Book()->Remove(1500);
+    vizo.Flush();
+
+    RudozeVizoStore written;
+    ASSERT_EQ(written.LoadText(ReadWholeFile(kVizoFileName)), RudozeVizoStore::LoadResult::Whole);
+    EXPECT_EQ(written.Count(), 2001u);
+    EXPECT_NE(written.Find(saved), nullptr);
+    EXPECT_EQ(written.Find(late), nullptr);
+    EXPECT_NE(written.Find(1500), nullptr);
+    EXPECT_EQ(written.Entries().front().first, saved);
+
+    ASSERT_TRUE(vizo.Book()->Changed());
+    vizo.Save();
+    vizo.Flush();
+    RudozeVizoStore rewritten;
+    ASSERT_EQ(rewritten.LoadText(ReadWholeFile(kVizoFileName)), RudozeVizoStore::LoadResult::Whole);
+    EXPECT_EQ(Ids(rewritten), Ids(*vizo.Book()));
+}
+}  // namespace
