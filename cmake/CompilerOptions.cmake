@@ -6,6 +6,15 @@ if(WENLOW_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# ThreadSanitizer cannot share a program with AddressSanitizer (or libFuzzer's ASan build).
+if(WENLOW_TSAN)
+  if(WENLOW_SANITIZE OR WENLOW_FUZZ)
+    message(FATAL_ERROR "WENLOW_TSAN cannot be combined with WENLOW_SANITIZE or WENLOW_FUZZ")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 if(WENLOW_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "WENLOW_FUZZ needs clang (configure with CXX=clang++ CC=clang)")

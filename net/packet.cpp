@@ -2,16 +2,6 @@
 
 #include <cstring>
 
-namespace {
-void PutInt(uint8_t* at, int32_t value) {
-    const uint32_t u = static_cast<uint32_t>(value);
-    at[0] = static_cast<uint8_t>(u);
-    at[1] = static_cast<uint8_t>(u >> 8);
-    at[2] = static_cast<uint8_t>(u >> 16);
-    at[3] = static_cast<uint8_t>(u >> 24);
-}
-}  // namespace
-
 void AppendPacket(std::vector<uint8_t>& out, int32_t kind, const uint8_t* payload, int32_t payloadLength,
                   const RecipientList* recipients) {
     if (payloadLength < 0) payloadLength = 0;
@@ -20,12 +10,12 @@ void AppendPacket(std::vector<uint8_t>& out, int32_t kind, const uint8_t* payloa
     const size_t start = out.size();
     out.resize(start + static_cast<size_t>(total));
     uint8_t* p = out.data() + start;
-    PutInt(p, static_cast<int32_t>(kPacketMagic));
-    PutInt(p + 4, total);
-    PutInt(p + 8, kind);
-    PutInt(p + 12, n);
-    for (int32_t i = 0; i < n; ++i) PutInt(p + 16 + 4 * i, (*recipients)[static_cast<size_t>(i)]);
-    PutInt(p + 16 + 4 * n, payloadLength);
+    WriteLittleInt(p, static_cast<int32_t>(kPacketMagic));
+    WriteLittleInt(p + 4, total);
+    WriteLittleInt(p + 8, kind);
+    WriteLittleInt(p + 12, n);
+    for (int32_t i = 0; i < n; ++i) WriteLittleInt(p + 16 + 4 * i, (*recipients)[static_cast<size_t>(i)]);
+    WriteLittleInt(p + 16 + 4 * n, payloadLength);
     if (payloadLength > 0) std::memcpy(p + 20 + 4 * n, payload, static_cast<size_t>(payloadLength));
 }
 
@@ -45,6 +35,6 @@ std::unique_ptr<NetMessage> MakePacketMessage(int32_t kind, const uint8_t* paylo
 
 std::unique_ptr<NetMessage> MakeLocalPacket(int32_t kind, MessageId id) {
     uint8_t payload[4];
-    PutInt(payload, static_cast<int32_t>(id));
+    WriteLittleInt(payload, static_cast<int32_t>(id));
     return MakePacketMessage(kind, payload, 4);
 }

@@ -37,6 +37,15 @@ std::unique_ptr<NetMessage> MakePacketMessage(int32_t kind, const uint8_t* paylo
 std::unique_ptr<NetMessage> MakeLocalPacket(int32_t kind, MessageId id);
 
 // Little-endian int32 at bytes[offset]; the caller guarantees the 4 bytes exist.
+// Four little-endian bytes at at.
+inline void WriteLittleInt(uint8_t* at, int32_t value) {
+    const uint32_t u = static_cast<uint32_t>(value);
+    at[0] = static_cast<uint8_t>(u);
+    at[1] = static_cast<uint8_t>(u >> 8);
+    at[2] = static_cast<uint8_t>(u >> 16);
+    at[3] = static_cast<uint8_t>(u >> 24);
+}
+
 inline int32_t ReadLittleInt(const uint8_t* bytes) {
     return static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
                                 static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24);

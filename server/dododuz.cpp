@@ -8,7 +8,6 @@
 #include "base/text_helpers.h"
 #include "base/word_filter.h"
 #include "model/design_text.h"
-#include "net/message_names.h"
 #include "server/server_context.h"
 
 namespace {
@@ -40,9 +39,7 @@ void DododuzArea::Hear(const ServerPlayer& speaker, const char* line) {
     const Text reply = brain_->LearnAndReply(cleaned);
     std::string text = "Dododuz says, ";
     text += reply.CStr();
-    NetMessage message(4000);
-    message.WriteInt(static_cast<int32_t>(kMsgCchat)).WriteInt(0).WriteString(text.substr(0, 3900));
-    ctx_.SendToList(ctx_.World(), message);
+    ctx_.SendToList(ctx_.World(), Encode(CchatMessage{ToInt(ChatChannel::Spoken), text.substr(0, 3900)}));
 }
 
 void DododuzArea::PeriodicWork() {

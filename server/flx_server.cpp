@@ -10,19 +10,12 @@
 #include "base/atomic_file.h"
 #include "base/debug_output.h"
 #include "model/world_map_file.h"
-#include "net/message_names.h"
 #include "net/receive_pump.h"
 #include "server/gazette_handlers.h"
 #include "server/gazette_service.h"
 #include "server/markov_chat_brain.h"
 
 namespace {
-NetMessage MakeMessage(MessageId id, int32_t capacity = 64) {
-    NetMessage message(capacity);
-    message.WriteInt(static_cast<int32_t>(id));
-    return message;
-}
-
 // A server killed while replacing a file leaves the temporary file beside it ("NAME.tmpPID-N");
 // the file itself is whole, so the temporary is only clutter.
 void RemoveLeftoverTemporaries(const std::string& folder) {
@@ -197,7 +190,7 @@ void FLXServer::UpdatePlayer(ServerPlayer& player, bool inWorld) {
     if (player.heartbeatTimer_.Expired(now)) {
         ++player.minutesPlayed_;
         player.heartbeatTimer_.ArmNextPeriod(60, now);
-        context_.SendTo(player.connectionId_, MakeMessage(kMsgHeartBeat, 8));
+        context_.Send(player.connectionId_, HeartBeatMessage{});
     }
     totalMoney_ += player.money_;
     totalItems_ += player.OccupiedItemCount();
@@ -210,7 +203,7 @@ void FLXServer::KickIdlePlayers() {
             if (namedOnly && !player->IsLoggedIn()) continue;
             if (!player->idleTimer_.Expired(now)) continue;
             const int32_t id = player->connectionId_;
-            context_.SendTo(id, MakeMessage(kMsgClose, 8));
+            context_.Send(id, CloseMessage{});
             presence_.Disconnect(id);
             context_.Endpoint().CloseWhenSent(id);
             return true;

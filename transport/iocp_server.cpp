@@ -22,14 +22,6 @@ namespace {
 constexpr auto kAcceptRetryDelay = std::chrono::milliseconds(50);
 // A message to many connections is written by handlers of at least this many sockets each.
 constexpr size_t kSocketsPerWrite = 64;
-
-void PutInt(uint8_t* at, int32_t value) {
-    const uint32_t u = static_cast<uint32_t>(value);
-    at[0] = static_cast<uint8_t>(u);
-    at[1] = static_cast<uint8_t>(u >> 8);
-    at[2] = static_cast<uint8_t>(u >> 16);
-    at[3] = static_cast<uint8_t>(u >> 24);
-}
 }  // namespace
 
 struct IOCPServer::Impl : SocketEventHandler {
@@ -170,11 +162,11 @@ struct IOCPServer::Impl : SocketEventHandler {
     // Game thread.
     void Send(int32_t length, const uint8_t* payload, const RecipientList* recipients) {
         uint8_t header[kPacketHeaderSize];
-        PutInt(header, static_cast<int32_t>(kPacketMagic));
-        PutInt(header + 4, kPacketHeaderSize + length);
-        PutInt(header + 8, kPacketKindToClient);
-        PutInt(header + 12, 0);
-        PutInt(header + 16, length);
+        WriteLittleInt(header, static_cast<int32_t>(kPacketMagic));
+        WriteLittleInt(header + 4, kPacketHeaderSize + length);
+        WriteLittleInt(header + 8, kPacketKindToClient);
+        WriteLittleInt(header + 12, 0);
+        WriteLittleInt(header + 16, length);
         const size_t payloadSize = static_cast<size_t>(length);
 
         std::vector<std::shared_ptr<IOCPSocket>> overCap;

@@ -19,16 +19,10 @@
 
 #include "tools/bots/bot_options.h"
 #include "tools/bots/bot_swarm.h"
+#include "tests/support/whole_file.h"
 
 namespace {
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // game-server in its own working directory, stopped with SIGTERM.
 class ServerProcess {
@@ -47,7 +41,7 @@ public:
         const std::regex listening("listening on 127\\.0\\.0\\.1 port ([0-9]+)");
         for (int attempt = 0; attempt < 100 && port_ == 0; ++attempt) {
             std::smatch match;
-            const std::string text = ReadAll(log_);
+            const std::string text = ReadWholeFile(log_);
             if (std::regex_search(text, match, listening)) port_ = static_cast<uint16_t>(std::stoi(match[1]));
             if (port_ == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
@@ -65,7 +59,7 @@ public:
         status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         return status_;
     }
-    std::string Log() const { return ReadAll(log_); }
+    std::string Log() const { return ReadWholeFile(log_); }
 
 private:
     fs::path log_;

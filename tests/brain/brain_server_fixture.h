@@ -11,15 +11,9 @@
 #include "server/markov_chat_brain.h"
 #include "tests/server/in_process_server.h"
 #include "tests/server/user_files.h"
+#include "tests/support/whole_file.h"
 
 inline const std::string kSeedPath = std::string(WENLOW_SOURCE_DIR) + "/dat/server/markov-data0.dat";
-
-inline std::string ReadWholeFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 class BrainServer : public InProcessServerTest {
 protected:

@@ -5,19 +5,13 @@
 
 #include "server/gazette_pages.h"
 #include "server/gazette_store.h"
-#include "tests/brain/brain_temp_folder.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/whole_file.h"
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 TEST(Gazette, SixArticlesNewestFirstAndTheFileHoldsThem) {
-    BrainTempFolder folder;
+    TempFolder folder;
     GazetteStore gazette(folder.Path() + "gazette.dat");
     EXPECT_FALSE(gazette.Load());  // no file yet: an empty Gazette
     EXPECT_EQ(gazette.Count(), 0);
@@ -31,7 +25,7 @@ TEST(Gazette, SixArticlesNewestFirstAndTheFileHoldsThem) {
     EXPECT_EQ(gazette.Articles().back().body, "Story 2");  // the first one was pushed out
     ASSERT_TRUE(gazette.Save());
 
-    const std::string text = ReadAll(gazette.Path());
+    const std::string text = ReadWholeFile(gazette.Path());
     EXPECT_EQ(text.substr(0, 9), "0.340000\n");
     EXPECT_EQ(text.substr(9, 26), "2\nAdmin7\n12/07/26\nStory 7\n");
     EXPECT_EQ(text.substr(text.size() - 5), "1000\n");
@@ -88,7 +82,7 @@ TEST(Gazette, ReadingStopsAtNumber1000AndAtDamage) {
 }
 
 TEST(Gazette, LineBreaksAndLongLinesCannotShiftFields) {
-    BrainTempFolder folder;
+    TempFolder folder;
     GazetteStore gazette(folder.Path() + "gazette.dat");
     gazette.Write(-1, 2, "Ann", "01/01/26", "line one\nline two\r\nline three\rend");
     gazette.Write(-1, 3, "Bob", "01/02/26", std::string(5000, 'z'));
@@ -132,14 +126,14 @@ TEST(GazettePages, RequestAnswersNewestOrEveryArticle) {
 }
 
 TEST(GazettePages, ChangeWritesSavesAndAnswersEveryArticle) {
-    BrainTempFolder folder;
+    TempFolder folder;
     GazetteStore gazette(folder.Path() + "gazette.dat");
     GazetteChangeMessage change{-1, 3, "Fair on the farm!"};
     std::vector<GazettePageMessage> pages = ApplyGazetteChange(gazette, change, "Ann", "05/06/26");
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(pages[0].all, 1);
     EXPECT_EQ(pages[0].author, "Ann");
-    EXPECT_NE(ReadAll(gazette.Path()).find("3\nAnn\n05/06/26\nFair on the farm!\n1000\n"), std::string::npos);
+    EXPECT_NE(ReadWholeFile(gazette.Path()).find("3\nAnn\n05/06/26\nFair on the farm!\n1000\n"), std::string::npos);
 
     // A body over 10000 bytes is cut there when read; the article keeps 2989 characters.
     NetMessage big = Encode(GazetteChangeMessage{0, 1, std::string(12000, 'b')});

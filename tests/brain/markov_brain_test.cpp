@@ -7,19 +7,13 @@
 
 #include "base/c_random.h"
 #include "base/hash_name.h"
-#include "tests/brain/brain_temp_folder.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/whole_file.h"
 #include "tests/brain/markov_reference.h"
 
 namespace {
 
 static_assert(HashName("plumless") == HashName("buckeroo"));
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 void WriteAll(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
@@ -125,14 +119,14 @@ TEST(MarkovBrain, BrainFileMatchesTheListStructureByteForByte) {
 }
 
 TEST(MarkovBrain, SaveAndLoadRoundTrip) {
-    BrainTempFolder folder;
+    TempFolder folder;
     const std::string path = folder.Path() + "markov-brain0.dat";
     CRandom randomA(99);
     MarkovBrain brain(&randomA);
     brain.learnText(kSeedFixture);
     for (const char* line : kChatFixture) brain.learnLine(line);
     ASSERT_TRUE(brain.saveBrain(path));
-    EXPECT_EQ(ReadAll(path), brain.brainText());
+    EXPECT_EQ(ReadWholeFile(path), brain.brainText());
 
     CRandom randomB(99);
     MarkovBrain loaded(&randomB);
@@ -193,7 +187,7 @@ TEST(MarkovBrain, DamagedBrainFileLoadsWhatIsWhole) {
 }
 
 TEST(MarkovBrain, StartsFromBrainFileElseSeedElseEmpty) {
-    BrainTempFolder folder;
+    TempFolder folder;
     const std::string brainPath = folder.Path() + MarkovBrainFileName(0);
     const std::string seedPath = folder.Path() + MarkovSeedFileName(0);
     EXPECT_EQ(MarkovBrainFileName(0), "markov-brain0.dat");

@@ -5,16 +5,10 @@
 
 #include "server/statistics_log.h"
 #include "server/totals_log_file.h"
-#include "tests/brain/brain_temp_folder.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/whole_file.h"
 
 namespace {
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 std::vector<std::string> Lines(const std::string& path) {
     std::vector<std::string> lines;
@@ -44,7 +38,7 @@ private:
 };
 
 TEST(TotalsLog, WritesAllTimeAndDayFilesEveryTenMinutesAcrossMidnight) {
-    BrainTempFolder folder;
+    TempFolder folder;
     FakeClock clock(2026, 12, 15, 23, 45);
     TotalsLogFile totals(clock, folder.Folder());
     totals.Load();
@@ -58,15 +52,15 @@ TEST(TotalsLog, WritesAllTimeAndDayFilesEveryTenMinutesAcrossMidnight) {
     clock.Advance(1);  // 23:55
     ASSERT_TRUE(totals.Tick(false));
     const std::string expected = "10 2\n1 items won by players\n7 money won by players\n";
-    EXPECT_EQ(ReadAll(folder.Path() + "totals.txt"), expected);
-    EXPECT_EQ(ReadAll(folder.Path() + "12-15-26-totals.txt"), expected);
+    EXPECT_EQ(ReadWholeFile(folder.Path() + "totals.txt"), expected);
+    EXPECT_EQ(ReadWholeFile(folder.Path() + "12-15-26-totals.txt"), expected);
 
     // After midnight: the day's values go to the day they were counted on, then restart.
     totals.Add("money won by players", 3);
     clock.Advance(12);  // 00:07 on the 16th
     ASSERT_TRUE(totals.Tick(false));
-    EXPECT_EQ(ReadAll(folder.Path() + "totals.txt"), "22 2\n1 items won by players\n10 money won by players\n");
-    EXPECT_EQ(ReadAll(folder.Path() + "12-15-26-totals.txt"),
+    EXPECT_EQ(ReadWholeFile(folder.Path() + "totals.txt"), "22 2\n1 items won by players\n10 money won by players\n");
+    EXPECT_EQ(ReadWholeFile(folder.Path() + "12-15-26-totals.txt"),
               "22 2\n1 items won by players\n10 money won by players\n");
     EXPECT_FALSE(Exists(folder.Path() + "12-16-26-totals.txt"));
     EXPECT_EQ(totals.Today("money won by players"), 0);
@@ -76,14 +70,14 @@ TEST(TotalsLog, WritesAllTimeAndDayFilesEveryTenMinutesAcrossMidnight) {
     totals.Add("player logged off", 1);
     clock.Advance(3);
     ASSERT_TRUE(totals.Tick(true));
-    EXPECT_EQ(ReadAll(folder.Path() + "12-16-26-totals.txt"),
+    EXPECT_EQ(ReadWholeFile(folder.Path() + "12-16-26-totals.txt"),
               "3 3\n0 items won by players\n0 money won by players\n1 player logged off\n");
-    EXPECT_EQ(ReadAll(folder.Path() + "totals.txt"),
+    EXPECT_EQ(ReadWholeFile(folder.Path() + "totals.txt"),
               "3 3\n1 items won by players\n10 money won by players\n1 player logged off\n");
 }
 
 TEST(TotalsLog, RestartKeepsAllTimeAndTodayValues) {
-    BrainTempFolder folder;
+    TempFolder folder;
     FakeClock clock(2026, 3, 4, 8, 0);
     {
         TotalsLogFile totals(clock, folder.Folder());
@@ -118,7 +112,7 @@ TEST(TotalsLog, RestartKeepsAllTimeAndTodayValues) {
 }
 
 TEST(StatisticsLog, SeriesWithoutSamplesWritesZeros) {
-    BrainTempFolder folder;
+    TempFolder folder;
     FakeClock clock(2026, 12, 15, 10, 0);
     StatisticsLog log(clock, folder.Folder());
     log.Find("playersLoggedOn", 4);
@@ -134,7 +128,7 @@ TEST(StatisticsLog, SeriesWithoutSamplesWritesZeros) {
 }
 
 TEST(StatisticsLog, FiveSixtyAndTwoHundredFortyMinuteLines) {
-    BrainTempFolder folder;
+    TempFolder folder;
     FakeClock clock(2026, 12, 15, 10, 0);
     StatisticsLog log(clock, folder.Folder());
     log.Find("playersLoggedOn", 4);
@@ -170,7 +164,7 @@ TEST(StatisticsLog, FiveSixtyAndTwoHundredFortyMinuteLines) {
 
 TEST(StatisticsLog, LongerLinesWrapAroundTheRing) {
     // Settings 5, 15, 20: a ring of four buckets, the 15-minute line covers three of them.
-    BrainTempFolder folder;
+    TempFolder folder;
     FakeClock clock(2026, 1, 2, 0, 0);
     StatisticsLog log(clock, folder.Folder());
     for (int bucket = 1; bucket <= 6; ++bucket) {

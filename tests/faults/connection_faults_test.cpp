@@ -16,6 +16,7 @@
 #include "net/packet.h"
 #include "protocol/gazette_messages.h"
 #include "tests/faults/fault_sockets.h"
+#include "tests/support/descriptor_limit.h"
 #include "tests/server/server_harness.h"
 
 namespace {
@@ -133,7 +134,7 @@ TEST_F(ConnectionFaults, PeerResetInTheMiddleOfAPacketDropsOnlyThatPlayer) {
 TEST_F(ConnectionFaults, FiveThousandConnectionsComeAndGo) {
     constexpr long kTotal = 5000;
     constexpr long kPerRound = 2500;
-    const long limit = RaiseDescriptorLimitTo(kPerRound + 200);  // the server inherits it
+    const long limit = RaiseDescriptorLimit(kPerRound + 200);  // the server inherits it
     const long held = std::min(kPerRound, limit - 200);
     ASSERT_GT(held, 100) << "descriptor limit " << limit;
     if (held < kPerRound) {

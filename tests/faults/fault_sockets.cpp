@@ -4,7 +4,6 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -58,17 +57,6 @@ bool PeerClosed(int fd, int timeoutMs) {
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) return true;
     }
-}
-
-long RaiseDescriptorLimitTo(long wanted) {
-    rlimit limit{};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return 0;
-    if (limit.rlim_cur < static_cast<rlim_t>(wanted)) {
-        limit.rlim_cur = std::min(static_cast<rlim_t>(wanted), limit.rlim_max);
-        ::setrlimit(RLIMIT_NOFILE, &limit);
-        ::getrlimit(RLIMIT_NOFILE, &limit);
-    }
-    return static_cast<long>(limit.rlim_cur);
 }
 
 std::string FreshLoginProblem(ServerProcess& server) {

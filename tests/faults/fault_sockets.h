@@ -19,10 +19,6 @@ void ResetAndClose(int fd);
 // and dropped).
 bool PeerClosed(int fd, int timeoutMs);
 
-// Raises the soft descriptor limit towards wanted, up to the hard limit; answers the limit
-// now in force.
-long RaiseDescriptorLimitTo(long wanted);
-
 // A brand-new account logs in and answers "startPlaying"; an empty string when it did,
 // otherwise what went wrong (with the server's log).
 std::string FreshLoginProblem(ServerProcess& server);

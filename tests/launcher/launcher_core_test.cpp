@@ -47,12 +47,12 @@ TEST(LauncherCrc32, MatchesTheZlibCheckValueAndReadsFilesWhole) {
     // Sizes around the 4096-byte block.
     for (size_t size : {0, 1, 4095, 4096, 4097, 12289}) {
         std::string content = SampleBytes(size, static_cast<unsigned>(size));
-        WriteWholeFile(temp.Path() / "f.bin", content);
-        EXPECT_EQ(FileChecksum((temp.Path() / "f.bin").string()), Crc32(content.data(), content.size())) << size;
+        WriteWholeFile(temp.Folder() / "f.bin", content);
+        EXPECT_EQ(FileChecksum((temp.Folder() / "f.bin").string()), Crc32(content.data(), content.size())) << size;
     }
-    EXPECT_EQ(FileChecksum((temp.Path() / "missing.bin").string()), 0u);
+    EXPECT_EQ(FileChecksum((temp.Folder() / "missing.bin").string()), 0u);
     // A folder opens but cannot be read: checksum 0.
-    EXPECT_EQ(FileChecksum(temp.Path().string()), 0u);
+    EXPECT_EQ(FileChecksum(temp.Folder().string()), 0u);
 }
 
 TEST(GameIndex, ReadsRecordsWithTheShiftedSecondCharacter) {
@@ -195,7 +195,7 @@ TEST(EntryNames, UrlsEncodeWhatAUrlCannotCarry) {
 
 TEST(LocalScan, NamesWithoutADotAreFoldersAndHiddenOrLauncherFilesAreLeftOut) {
     TempFolder temp;
-    const fs::path& root = temp.Path();
+    const fs::path& root = temp.Folder();
     WriteWholeFile(root / "dat" / "zwick.wav", "wave");
     WriteWholeFile(root / "dat" / "deep" / "x.png", "png");
     WriteWholeFile(root / "top.txt", "top");
@@ -224,10 +224,10 @@ TEST(LocalScan, NamesWithoutADotAreFoldersAndHiddenOrLauncherFilesAreLeftOut) {
 
 TEST(LocalScan, FileThatCannotBeOpenedIsListedWithChecksumZero) {
     TempFolder temp;
-    fs::create_symlink(temp.Path() / "nowhere.txt", temp.Path() / "broken.txt");
+    fs::create_symlink(temp.Folder() / "nowhere.txt", temp.Folder() / "broken.txt");
     FileList list;
     std::vector<std::string> texts;
-    ScanGameDirectory(temp.Path().string(), list, [&](const std::string& text) { texts.push_back(text); });
+    ScanGameDirectory(temp.Folder().string(), list, [&](const std::string& text) { texts.push_back(text); });
     ASSERT_NE(list.Find(".\\broken.txt"), nullptr);
     EXPECT_EQ(list.Find(".\\broken.txt")->checksum, 0u);
     EXPECT_THAT(texts, ElementsAre("Unable to open ./broken.txt to get timeval."));
@@ -286,15 +286,15 @@ TEST(IndexSignature, CoversTheIndexItsVersionAndTheFileHashesWithTheRightKey) {
 TEST(IndexSignature, FileHashIsTheSameInPiecesAndWhole) {
     TempFolder temp;
     std::string content = SampleBytes(10000, 9);
-    WriteWholeFile(temp.Path() / "f.bin", content);
+    WriteWholeFile(temp.Folder() / "f.bin", content);
     FileHasher hasher;
     const auto* bytes = reinterpret_cast<const uint8_t*>(content.data());
     hasher.Update(bytes, 4096);
     hasher.Update(bytes + 4096, content.size() - 4096);
-    EXPECT_EQ(HashFile((temp.Path() / "f.bin").string()), hasher.Finish());
-    WriteWholeFile(temp.Path() / "g.bin", content.substr(1));
-    EXPECT_NE(HashFile((temp.Path() / "g.bin").string()), HashFile((temp.Path() / "f.bin").string()));
-    EXPECT_FALSE(HashFile((temp.Path() / "missing.bin").string()).has_value());
+    EXPECT_EQ(HashFile((temp.Folder() / "f.bin").string()), hasher.Finish());
+    WriteWholeFile(temp.Folder() / "g.bin", content.substr(1));
+    EXPECT_NE(HashFile((temp.Folder() / "g.bin").string()), HashFile((temp.Folder() / "f.bin").string()));
+    EXPECT_FALSE(HashFile((temp.Folder() / "missing.bin").string()).has_value());
 }
 
 TEST(LauncherSettings, DefaultsFileAndCommandLine) {

@@ -16,15 +16,15 @@ class LauncherTerminalTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ClearProxyEnvironment();
-        files_ = temp_.Path() / "site" / "vezuzevovovi";
-        game_ = temp_.Path() / "game";
+        files_ = temp_.Folder() / "site" / "vezuzevovovi";
+        game_ = temp_.Folder() / "game";
         fs::create_directories(files_);
         fs::create_directories(game_);
         WriteWholeFile(files_ / "dat" / "a.txt", "alpha");
         WriteWholeFile(files_ / "VuxiLauncher.cfg", "site = http://127.0.0.1:9/\n");
-        ProgramRun made = RunProgram({BuiltProgram("make-gameindex"), files_.string()}, temp_.Path());
+        ProgramRun made = RunProgram({BuiltProgram("make-gameindex"), files_.string()}, temp_.Folder());
         ASSERT_EQ(made.exitCode, 0);
-        site_ = std::make_unique<UpdateSite>(temp_.Path() / "site");
+        site_ = std::make_unique<UpdateSite>(temp_.Folder() / "site");
         ASSERT_TRUE(site_->Running());
     }
 

@@ -15,30 +15,6 @@
 #include <random>
 #include <sstream>
 
-TempFolder::TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "wenlow-launcher-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-}
-
-std::string ReadWholeFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-void WriteWholeFile(const fs::path& path, const std::string& content) {
-    fs::create_directories(path.parent_path());
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << content;
-}
-
 std::string SampleBytes(size_t size, unsigned seed) {
     std::mt19937 random(seed);
     std::string out(size, '\0');

@@ -1,27 +1,16 @@
 #pragma once
-// Temporary folders, the local update site (a Python web server on a free loopback port)
-// and program runs for the launcher tests.
+// The local update site (a Python web server on a free loopback port) and program runs for
+// the launcher tests; temporary folders and whole-file reads come from tests/support.
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
+#include "tests/support/whole_file.h"
+
 namespace fs = std::filesystem;
 
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-std::string ReadWholeFile(const fs::path& path);
-void WriteWholeFile(const fs::path& path, const std::string& content);
 // Content of the given size that differs from one seed to the next.
 std::string SampleBytes(size_t size, unsigned seed);
 

@@ -114,11 +114,11 @@ protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (scripts/test starts Xvfb)";
         ClearProxyEnvironment();
-        files_ = temp_.Path() / "site" / "vezuzevovovi";
-        game_ = temp_.Path() / "game";
+        files_ = temp_.Folder() / "site" / "vezuzevovovi";
+        game_ = temp_.Folder() / "game";
         fs::create_directories(game_);
         WriteWholeFile(files_ / "dat" / "late.txt", "arrives late");
-        ProgramRun made = RunProgram({BuiltProgram("make-gameindex"), files_.string()}, temp_.Path());
+        ProgramRun made = RunProgram({BuiltProgram("make-gameindex"), files_.string()}, temp_.Folder());
         ASSERT_EQ(made.exitCode, 0);
         // The stand-in game notes its switches and whether the update had finished.
         WriteWholeFile(game_ / "game",
@@ -134,7 +134,7 @@ protected:
 };
 
 TEST_F(LauncherWindowTest, PlayInWindowWorksOnlyAfterTheRunAndStartsTheGameWithW) {
-    UpdateSite site(temp_.Path() / "site", {"--delay", "/vezuzevovovi/dat/late.txt=2.5"});
+    UpdateSite site(temp_.Folder() / "site", {"--delay", "/vezuzevovovi/dat/late.txt=2.5"});
     ASSERT_TRUE(site.Running());
     LauncherProcess launcher(game_, {"--site", site.Address()});
     std::string window = launcher.FindWindow();
@@ -176,7 +176,7 @@ TEST_F(LauncherWindowTest, PlayInWindowWorksOnlyAfterTheRunAndStartsTheGameWithW
 }
 
 TEST_F(LauncherWindowTest, CancelDuringTheRunClosesOnceTheWorkerHasStopped) {
-    UpdateSite site(temp_.Path() / "site", {"--delay", "/vezuzevovovi/dat/late.txt=30"});
+    UpdateSite site(temp_.Folder() / "site", {"--delay", "/vezuzevovovi/dat/late.txt=30"});
     ASSERT_TRUE(site.Running());
     LauncherProcess launcher(game_, {"--site", site.Address()});
     std::string window = launcher.FindWindow();

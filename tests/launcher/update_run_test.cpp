@@ -73,9 +73,9 @@ class UpdateRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ClearProxyEnvironment();
-        site_ = temp_.Path() / "site";
+        site_ = temp_.Folder() / "site";
         files_ = site_ / "vezuzevovovi";
-        game_ = temp_.Path() / "game";
+        game_ = temp_.Folder() / "game";
         fs::create_directories(files_);
         fs::create_directories(game_);
     }
@@ -83,7 +83,7 @@ protected:
     void Publish(const std::vector<std::string>& options = {}) {
         std::vector<std::string> argv{BuiltProgram("make-gameindex"), files_.string()};
         argv.insert(argv.end(), options.begin(), options.end());
-        ProgramRun run = RunProgram(argv, temp_.Path());
+        ProgramRun run = RunProgram(argv, temp_.Folder());
         ASSERT_EQ(run.exitCode, 0) << run.output;
     }
 
@@ -253,8 +253,8 @@ TEST_F(UpdateRunTest, NamesReachingOutsideTheGameDirectoryAreRefused) {
     }
     records += RawRecord(NameField("good.txt"), ChecksumOf("good"));
     // A folder that is a link to elsewhere is not written through either.
-    fs::create_directories(temp_.Path() / "elsewhere");
-    fs::create_directory_symlink(temp_.Path() / "elsewhere", game_ / "linked");
+    fs::create_directories(temp_.Folder() / "elsewhere");
+    fs::create_directory_symlink(temp_.Folder() / "elsewhere", game_ / "linked");
     WriteWholeFile(files_ / "linked" / "x.txt", "bad");
     records += RawRecord(NameField("linked\\x.txt"), ChecksumOf("bad"));
     PublishRaw(records + "\xff\xff");
@@ -262,9 +262,9 @@ TEST_F(UpdateRunTest, NamesReachingOutsideTheGameDirectoryAreRefused) {
 
     Outcome outcome = Run(Settings());
     EXPECT_EQ(ReadWholeFile(game_ / "good.txt"), "good");
-    EXPECT_FALSE(fs::exists(temp_.Path() / "escape.txt"));
+    EXPECT_FALSE(fs::exists(temp_.Folder() / "escape.txt"));
     EXPECT_FALSE(fs::exists(site_ / "escape.txt"));
-    EXPECT_FALSE(fs::exists(temp_.Path() / "elsewhere" / "x.txt"));
+    EXPECT_FALSE(fs::exists(temp_.Folder() / "elsewhere" / "x.txt"));
     EXPECT_THAT(outcome.texts, Contains("Refused ..\\escape.txt: not a safe file name."));
     EXPECT_THAT(outcome.texts, Contains("Refused linked/x.txt: not a safe file name."));
     EXPECT_EQ(outcome.Final(), "*** 6 files not downloaded. **");
@@ -329,8 +329,8 @@ class SignedUpdateTest : public UpdateRunTest {
 protected:
     void SetUp() override {
         UpdateRunTest::SetUp();
-        secret_ = temp_.Path() / "publisher.key";
-        ProgramRun made = RunProgram({BuiltProgram("make-gameindex"), "--generate-key", secret_.string()}, temp_.Path());
+        secret_ = temp_.Folder() / "publisher.key";
+        ProgramRun made = RunProgram({BuiltProgram("make-gameindex"), "--generate-key", secret_.string()}, temp_.Folder());
         ASSERT_EQ(made.exitCode, 0);
         key_ = ParsePublicKey(made.output);
         ASSERT_TRUE(key_.has_value());
@@ -464,7 +464,7 @@ TEST_F(SignedUpdateTest, LocalFileForgedToTheSignedChecksumIsReplaced) {
 TEST_F(SignedUpdateTest, ReplayOfAnOlderSignedReleaseIsRefused) {
     WriteWholeFile(files_ / "dat" / "a.txt", "release one");
     Publish({"--sign", secret_.string()});
-    fs::path oldRelease = temp_.Path() / "old-release";
+    fs::path oldRelease = temp_.Folder() / "old-release";
     fs::copy(files_, oldRelease, fs::copy_options::recursive);
     WriteWholeFile(files_ / "dat" / "a.txt", "release two");
     Publish({"--sign", secret_.string()});
@@ -545,12 +545,12 @@ TEST_F(UpdateRunTest, MirrorIsUsedWhenTheSiteCannotBeReached) {
 }
 
 TEST_F(UpdateRunTest, HttpsSiteIsUsedOnlyWithATrustedCertificate) {
-    fs::path certificate = temp_.Path() / "site.pem";
-    fs::path key = temp_.Path() / "site.key";
+    fs::path certificate = temp_.Folder() / "site.pem";
+    fs::path key = temp_.Folder() / "site.key";
     ProgramRun made = RunProgram({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
                                   "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key.string(),
                                   "-out", certificate.string()},
-                                 temp_.Path());
+                                 temp_.Folder());
     if (made.exitCode != 0) GTEST_SKIP() << "openssl cannot make a test certificate";
     WriteWholeFile(files_ / "dat" / "a.txt", "over https");
     Publish();

@@ -69,13 +69,12 @@ TEST(ItemSlot, BrewColoursByGrade) {
     }
 }
 
-TEST(ItemSlot, InventoryLayoutCoversThirtyFiveSlots) {
-    EXPECT_EQ(kBoardFirstSlot + kBoardSlotCount, kGroundFirstSlot);
-    EXPECT_EQ(kGroundFirstSlot + kGroundSlotCount, kOwnOfferFirstSlot);
-    EXPECT_EQ(kOwnOfferFirstSlot + kOfferSlotCount, kPartnerOfferFirstSlot);
-    EXPECT_EQ(kPartnerOfferFirstSlot + kOfferSlotCount, kInventorySlotCount);
-    EXPECT_EQ(kSlotsSentToOwner, 30);
-}
+// The inventory's 35 slots: board, ground, own offer, partner's offer, end to end.
+static_assert(kBoardFirstSlot + kBoardSlotCount == kGroundFirstSlot);
+static_assert(kGroundFirstSlot + kGroundSlotCount == kOwnOfferFirstSlot);
+static_assert(kOwnOfferFirstSlot + kOfferSlotCount == kPartnerOfferFirstSlot);
+static_assert(kPartnerOfferFirstSlot + kOfferSlotCount == kInventorySlotCount);
+static_assert(kSlotsSentToOwner == 30);
 
 TEST(ItemSlot, TextLinesLimitTheGradeOnReading) {
     struct Case {

@@ -12,16 +12,10 @@
 #include "base/atomic_file.h"
 #include "base/counter_file.h"
 #include "base/name_index.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/whole_file.h"
 
 namespace {
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 size_t FilesIn(const std::string& folder) {
     size_t n = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -37,10 +31,10 @@ TEST(AtomicFile, ReplacesContentsAndLeavesNoTemporaryFile) {
     const std::string path = dir.Path() + "data.txt";
     ASSERT_TRUE(WriteFileAtomically(path, "first\n"));
     ASSERT_TRUE(WriteFileAtomically(path, "second\n"));
-    EXPECT_EQ(ReadAll(path), "second\n");
+    EXPECT_EQ(ReadWholeFile(path), "second\n");
     EXPECT_EQ(FilesIn(dir.Path()), 1u);
     ASSERT_TRUE(WriteFileAtomically(path, ""));
-    EXPECT_EQ(ReadAll(path), "");
+    EXPECT_EQ(ReadWholeFile(path), "");
 }
 
 TEST(AtomicFile, FailureLeavesTheOldFileUntouched) {
@@ -51,7 +45,7 @@ TEST(AtomicFile, FailureLeavesTheOldFileUntouched) {
     ASSERT_TRUE(EnsureFolder(folder));
     std::ofstream(folder + "/keep.txt") << "kept";
     EXPECT_FALSE(WriteFileAtomically(folder, "new"));
-    EXPECT_EQ(ReadAll(folder + "/keep.txt"), "kept");
+    EXPECT_EQ(ReadWholeFile(folder + "/keep.txt"), "kept");
     EXPECT_EQ(FilesIn(dir.Path()), 1u);  // no temporary file left behind
 }
 
@@ -80,7 +74,7 @@ TEST(NameIndex, AddAndLookUpLeniently) {
     TempFolder dir;
     EXPECT_TRUE(IsNameFree("Bill", dir.Path()));
     ASSERT_TRUE(AddName("Bill", dir.Path()));
-    EXPECT_EQ(ReadAll(dir.Path() + "names/bi-names.dat"), "Bill\n************************************\n");
+    EXPECT_EQ(ReadWholeFile(dir.Path() + "names/bi-names.dat"), "Bill\n************************************\n");
     EXPECT_FALSE(IsNameFree("Bill", dir.Path()));
     EXPECT_FALSE(IsNameFree("BILL", dir.Path()));
     EXPECT_FALSE(IsNameFree("Bi11", dir.Path()));
@@ -89,9 +83,9 @@ TEST(NameIndex, AddAndLookUpLeniently) {
 
     ASSERT_TRUE(AddName("Bilbo", dir.Path()));
     ASSERT_TRUE(AddName("Ann,Lee", dir.Path()));  // stored cleaned
-    EXPECT_EQ(ReadAll(dir.Path() + "names/bi-names.dat"),
+    EXPECT_EQ(ReadWholeFile(dir.Path() + "names/bi-names.dat"),
               "Bill\nBilbo\n************************************\n");
-    EXPECT_EQ(ReadAll(dir.Path() + "names/an-names.dat"), "Ann-Lee\n************************************\n");
+    EXPECT_EQ(ReadWholeFile(dir.Path() + "names/an-names.dat"), "Ann-Lee\n************************************\n");
     EXPECT_FALSE(IsNameFree("Ann Lee", dir.Path()));
 }
 
@@ -103,7 +97,7 @@ TEST(NameIndex, ReadsWindowsLineEndsAndStopsAtTheEndLine) {
     EXPECT_FALSE(IsNameFree("tom", dir.Path()));
     EXPECT_TRUE(IsNameFree("Toby", dir.Path()));  // after the end line: not a name
     ASSERT_TRUE(AddName("Tod", dir.Path()));
-    EXPECT_EQ(ReadAll(dir.Path() + "names/to-names.dat"), "Tom\nTod\n************************************\n");
+    EXPECT_EQ(ReadWholeFile(dir.Path() + "names/to-names.dat"), "Tom\nTod\n************************************\n");
 }
 
 TEST(NameIndex, LongLinesAreCutWhenRewritten) {
@@ -111,7 +105,7 @@ TEST(NameIndex, LongLinesAreCutWhenRewritten) {
     ASSERT_TRUE(EnsureFolder(dir.Path() + "names"));
     std::ofstream(dir.Path() + "names/lo-names.dat") << std::string(200, 'l') << "\n";
     ASSERT_TRUE(AddName("Lou", dir.Path()));
-    EXPECT_EQ(ReadAll(dir.Path() + "names/lo-names.dat"),
+    EXPECT_EQ(ReadWholeFile(dir.Path() + "names/lo-names.dat"),
               std::string(127, 'l') + "\nLou\n************************************\n");
 }
 
@@ -119,11 +113,11 @@ TEST(CounterFile, CountsFromOneAndPersists) {
     TempFolder dir;
     const std::string counter = dir.Path() + "UNIQUE_USER_ID";
     EXPECT_EQ(NextCounterValue(counter.c_str()), 1);
-    EXPECT_EQ(ReadAll(counter + ".dat"), "2\n");
+    EXPECT_EQ(ReadWholeFile(counter + ".dat"), "2\n");
     EXPECT_EQ(NextCounterValue(counter.c_str()), 2);
     std::ofstream(counter + ".dat") << "41\n";
     EXPECT_EQ(NextCounterValue(counter.c_str()), 41);
-    EXPECT_EQ(ReadAll(counter + ".dat"), "42\n");
+    EXPECT_EQ(ReadWholeFile(counter + ".dat"), "42\n");
 }
 
 TEST(CounterFile, NeverHandsOutAValueTwiceEvenWhenTheFileCannotBeWritten) {
@@ -151,5 +145,5 @@ TEST(CounterFile, ThreadsGetDistinctValues) {
     for (auto& v : values) all.insert(all.end(), v.begin(), v.end());
     std::sort(all.begin(), all.end());
     for (size_t i = 0; i < all.size(); ++i) EXPECT_EQ(all[i], static_cast<int32_t>(i + 1));
-    EXPECT_EQ(ReadAll(counter + ".dat"), "101\n");
+    EXPECT_EQ(ReadWholeFile(counter + ".dat"), "101\n");
 }

@@ -9,34 +9,9 @@
 #include "net/message_names.h"
 #include "net/packet_parser.h"
 #include "net/receive_pump.h"
+#include "tests/support/captured_log.h"
 
 namespace {
-// Collects debug output for the test's duration.
-class CapturedLog {
-public:
-    CapturedLog() {
-        SetDebugHook(&CapturedLog::Hook, this);
-        SetDebugOutput(DebugTarget::Off);
-    }
-    ~CapturedLog() {
-        SetDebugHook(nullptr, nullptr);
-        SetDebugOutput(DebugTarget::StdErr);
-    }
-    std::string Text() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return text_;
-    }
-
-private:
-    static void Hook(const char* text, void* self) {
-        auto* log = static_cast<CapturedLog*>(self);
-        std::lock_guard<std::mutex> lock(log->mutex_);
-        log->text_ += text;
-    }
-    std::mutex mutex_;
-    std::string text_;
-};
-
 std::vector<uint8_t> PayloadOf(MessageId id, std::vector<int32_t> fields = {}) {
     NetMessage m(4 + 4 * static_cast<int32_t>(fields.size()));
     m.WriteInt(static_cast<int32_t>(id));

@@ -17,12 +17,9 @@ NetMessage Payload(MessageId id, int32_t field, bool withField = true) {
 }
 }  // namespace
 
-TEST(HashName, KnownValues) {
-    EXPECT_EQ(HashName("invMove"), 0x569915A8u);
-    EXPECT_EQ(HashName("namePass"), 0xD8C395F1u);
-    EXPECT_EQ(HashName(""), 0xFFFFFFFFu);
-    EXPECT_EQ(kMsgNamePass, 0xD8C395F1u);
-}
+// Known names are checked where HashName is defined; the empty name and a message id here.
+static_assert(HashName("") == 0xFFFFFFFFu);
+static_assert(kMsgNamePass == 0xD8C395F1u);
 
 TEST(MessageNames, AllNamesDistinctAndSidesAsListed) {
     std::set<MessageId> ids;

@@ -14,6 +14,7 @@
 #include "base/name_index.h"
 #include "server/account_index.h"
 #include "server/file_writer.h"
+#include "tests/support/whole_file.h"
 
 namespace {
 class AccountIndexTest : public ::testing::Test {
@@ -28,12 +29,7 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
     std::string Path(const std::string& name) const { return data_.Path(name); }
-    std::string Read(const std::string& name) const {
-        std::ifstream in(Path(name), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string Read(const std::string& name) const { return ReadWholeFile(Path(name)); }
     std::string folder_;
     DataFolder data_;
 };

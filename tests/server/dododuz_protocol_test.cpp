@@ -9,13 +9,11 @@
 #include "protocol/gazette_messages.h"
 #include "tests/server/server_harness.h"
 #include "tests/server/user_files.h"
+#include "tests/support/whole_file.h"
 
 namespace {
 std::string ReadSource(const std::string& relative) {
-    std::ifstream in(std::string(WENLOW_SOURCE_DIR) + "/" + relative, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return ReadWholeFile(std::string(WENLOW_SOURCE_DIR) + "/" + relative);
 }
 
 std::string Admin() {

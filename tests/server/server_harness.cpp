@@ -22,6 +22,7 @@
 
 #include "net/message_names.h"
 #include "net/packet.h"
+#include "tests/support/whole_file.h"
 
 namespace {
 std::atomic<int> gFolderCounter{0};
@@ -69,16 +70,11 @@ ServerProcess::~ServerProcess() {
 }
 
 void ServerProcess::WriteFile(const std::string& relative, const std::string& contents) const {
-    const std::filesystem::path path = std::filesystem::path(folder_) / relative;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << contents;
+    WriteWholeFile(std::filesystem::path(folder_) / relative, contents);
 }
 
 std::string ServerProcess::ReadFile(const std::string& relative) const {
-    std::ifstream in(std::filesystem::path(folder_) / relative, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return ReadWholeFile(std::filesystem::path(folder_) / relative);
 }
 
 bool ServerProcess::FileExists(const std::string& relative) const {

@@ -18,6 +18,7 @@
 #include "base/data_folder.h"
 #include "server/potion_mixing.h"
 #include "server/rudoze_vizo_store.h"
+#include "tests/support/whole_file.h"
 
 namespace {
 constexpr int32_t kMaxInt = std::numeric_limits<int32_t>::max();
@@ -34,15 +35,8 @@ protected:
         data_ = DataFolder(folder_.string());
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
-    std::string Read(const std::string& name) const {
-        std::ifstream in(data_.Path(name), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    void Write(const std::string& name, const std::string& text) const {
-        std::ofstream(data_.Path(name), std::ios::binary) << text;
-    }
+    std::string Read(const std::string& name) const { return ReadWholeFile(data_.Path(name)); }
+    void Write(const std::string& name, const std::string& text) const { WriteWholeFile(data_.Path(name), text); }
     // A book drawing its ids from the folder's counter.
     RudozeVizoStore Book() const {
         RudozeVizoStore book;
@@ -331,5 +325,38 @@ TEST_F(VizoFolder, TheServersBookWritesOnlyChangesAndKeepsADamagedFile) {
     for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
     }
+}
+}  // namespace
+
+namespace {
+// The save hands a copy of the book to its writer thread; the tick goes on changing the book
+// meanwhile. The file must hold the book as it was at the save, and the changes the next one.
+TEST_F(VizoFolder, TheBookChangesWhileItsSaveIsBeingWritten) {
+    std::string text = "0.340000\n";
+    for (int id = 1; id <= 2000; ++id) text += EntryText(id, "Old" + std::to_string(id));
+    Write(kVizoFileName, text + "0\n");
+    StoredRudozeVizo vizo(data_);
+    ASSERT_EQ(vizo.Book()->Count(), 2000u);
+    const int32_t saved = vizo.Book()->Add(Design(3, "Saved"), Date(1));
+    vizo.Save();
+    const int32_t late = vizo.Book()->Add(Design(4, "Late"), Date(2));
+    vizo.Book()->RecordSale(1000, Date(3));
+    vizo.Book()->Remove(1500);
+    vizo.Flush();
+
+    RudozeVizoStore written;
+    ASSERT_EQ(written.LoadText(Read(kVizoFileName)), RudozeVizoStore::LoadResult::Whole);
+    EXPECT_EQ(written.Count(), 2001u);
+    EXPECT_NE(written.Find(saved), nullptr);
+    EXPECT_EQ(written.Find(late), nullptr);
+    EXPECT_NE(written.Find(1500), nullptr);
+    EXPECT_EQ(written.Entries().front().first, saved);
+
+    ASSERT_TRUE(vizo.Book()->Changed());
+    vizo.Save();
+    vizo.Flush();
+    RudozeVizoStore rewritten;
+    ASSERT_EQ(rewritten.LoadText(Read(kVizoFileName)), RudozeVizoStore::LoadResult::Whole);
+    EXPECT_EQ(Ids(rewritten), Ids(*vizo.Book()));
 }
 }  // namespace

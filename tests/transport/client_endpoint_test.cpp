@@ -10,7 +10,7 @@
 #include "transport/client_host.h"
 #include "transport/iocp_server.h"
 #include "net/message_names.h"
-#include "tests/transport/captured_log.h"
+#include "tests/support/captured_log.h"
 #include "tests/transport/loopback.h"
 
 namespace {

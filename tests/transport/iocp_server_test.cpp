@@ -11,7 +11,7 @@
 
 #include "transport/iocp_socket.h"
 #include "net/message_names.h"
-#include "tests/transport/captured_log.h"
+#include "tests/support/captured_log.h"
 #include "tests/transport/loopback.h"
 
 namespace {

@@ -4,7 +4,6 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -45,17 +44,6 @@ int32_t PayloadSequence(const std::vector<uint8_t>& payload) {
 
 MessageId PayloadId(const std::vector<uint8_t>& payload) {
     return static_cast<MessageId>(ReadLittleInt(payload.data()));
-}
-
-long RaiseDescriptorLimit(long wanted) {
-    rlimit limit{};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return 0;
-    if (limit.rlim_cur < static_cast<rlim_t>(wanted)) {
-        limit.rlim_cur = std::min(static_cast<rlim_t>(wanted), limit.rlim_max);
-        ::setrlimit(RLIMIT_NOFILE, &limit);
-        ::getrlimit(RLIMIT_NOFILE, &limit);
-    }
-    return static_cast<long>(limit.rlim_cur);
 }
 
 RawSocket::~RawSocket() { Close(); }

@@ -10,6 +10,7 @@
 
 #include "net/net_endpoint.h"
 #include "net/packet.h"
+#include "tests/support/descriptor_limit.h"
 
 using namespace std::chrono_literals;
 
@@ -18,9 +19,6 @@ std::vector<uint8_t> MakePayload(MessageId id, int32_t sequence, size_t size = 8
 int32_t PayloadSequence(const std::vector<uint8_t>& payload);
 MessageId PayloadId(const std::vector<uint8_t>& payload);
 
-// Raises the soft descriptor limit to at least wanted (as far as the hard limit allows);
-// answers the limit now in force.
-long RaiseDescriptorLimit(long wanted);
 
 class RawSocket {
 public:

@@ -1,5 +1,5 @@
 #pragma once
-// Collects the debug output while a test runs (the workers print from their own threads).
+// Collects the debug output while a test runs (workers print from their own threads).
 
 #include <mutex>
 #include <string>
