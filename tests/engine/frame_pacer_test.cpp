@@ -10,21 +10,11 @@
 #include "engine/game_window.h"
 #include "engine/input_router.h"
 #include "tests/support/headless_drawing.h"
+#include "tests/support/headless_window.h"
 
 namespace {
 
-// Time moves only when slept through or advanced by the test.
-class TestClock : public FrameClock {
-public:
-    explicit TestClock(uint32_t start) : now(start) {}
-    uint32_t NowMilliseconds() override { return now; }
-    void Sleep(uint32_t milliseconds) override {
-        sleeps.push_back(milliseconds);
-        now += milliseconds;
-    }
-    uint32_t now;
-    std::vector<uint32_t> sleeps;
-};
+using TestClock = ManualFrameClock;
 
 // Runs the loop the way the game does, with the frame's own work taking workMs, and returns
 // the frame starts.
@@ -83,35 +73,6 @@ TEST(EngineFramePacerTest, SleepsTheRestOfTheInterval) {
     EXPECT_EQ(clock.sleeps.back(), 26u);
 }
 
-// A window without a display: scripted device checks and a close after some pumps.
-class HeadlessWindow : public GameWindow {
-public:
-    explicit HeadlessWindow(RenderDevice& device) : device_(device) {}
-    RenderDevice* Device() override { return &device_; }
-    void SetTitle(const std::string&) override {}
-    bool PumpEvents(InputRouter&) override { return !quit && ++pumps <= maxPumps; }
-    void RequestQuit() override { quit = true; }
-    DeviceCheck CheckDevice() override {
-        if (checks.empty()) return DeviceCheck::Usable;
-        const DeviceCheck next = checks.front();
-        checks.erase(checks.begin());
-        return next;
-    }
-    bool ResetDevice() override {
-        ++resets;
-        return resetWorks;
-    }
-    std::vector<DeviceCheck> checks;
-    bool resetWorks = true;
-    bool quit = false;
-    int pumps = 0;
-    int maxPumps = 1000;
-    int resets = 0;
-
-private:
-    RenderDevice& device_;
-};
-
 class EngineFrameLoopTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -136,6 +97,25 @@ TEST_F(EngineFrameLoopTest, RunsPacedFramesUntilTheFrameSaysStop) {
     });
     EXPECT_EQ(starts, (std::vector<uint32_t>{100, 126, 152, 178}));
     EXPECT_EQ(clock_.sleeps.size(), 3u);
+}
+
+TEST_F(EngineFrameLoopTest, InputRoutedBetweenFramesReachesTheHandler) {
+    struct Keys : InputHandler {
+        void onKey(int key, bool down) override { keys.push_back(down ? key : -key); }
+        void onChar(int) override {}
+        void onMouseMove(int, int) override {}
+        void onMouseButton(bool, bool) override {}
+        std::vector<int> keys;
+    } keys;
+    router_.SetHandler(&keys);
+    window_.onPump = [](InputRouter& router) {
+        router.KeyDown(27, 27);
+        router.KeyUp(27);
+    };
+    int frames = 0;
+    RunFrameLoop(window_, router_, pacer_, drawing_.context, [&] { return ++frames < 2; });
+    EXPECT_EQ(keys.keys.size(), 2u * window_.pumps);
+    EXPECT_EQ(typed_.Count(), window_.pumps);
 }
 
 TEST_F(EngineFrameLoopTest, LostDeviceSkipsFramesAndAResetRemakesTheFontTextures) {
