@@ -75,7 +75,9 @@ std::vector<ArtSetLine> ParseArtSet(std::string_view contents, const std::string
     while (true) {
         int more = 0;
         if (!reader.Read(more)) {
-            if (!reader.AtEnd()) DebugPrintLine("Client Error: %s: not a number where an entry starts", fileName.c_str());
+            if (!reader.AtEnd()) {
+                DebugPrintLine("Client Error: %s: not a number where an entry starts", fileName.c_str());
+            }
             break;
         }
         if (more == 0) break;

@@ -15,7 +15,9 @@ namespace {
 // Writes every call as one short line: "key 13 down", "char 13", "move 10 20", "button L down".
 class CallLog : public InputHandler {
 public:
-    void onKey(int key, bool down) override { calls.push_back("key " + std::to_string(key) + (down ? " down" : " up")); }
+    void onKey(int key, bool down) override {
+        calls.push_back("key " + std::to_string(key) + (down ? " down" : " up"));
+    }
     void onChar(int ch) override { calls.push_back("char " + std::to_string(ch)); }
     void onMouseMove(int x, int y) override {
         calls.push_back("move " + std::to_string(x) + " " + std::to_string(y));
@@ -84,14 +86,17 @@ TEST_F(EngineInputRouterTest, EventsBecomeCallsInTheGamesOrder) {
     };
     const Case cases[] = {
         // The key-down first, then the character it types (Windows' WM_KEYDOWN, then WM_CHAR).
-        {"enter", {Key(SDL_KEYDOWN, SDLK_RETURN), Key(SDL_KEYUP, SDLK_RETURN)}, {"key 13 down", "char 13", "key 13 up"}},
+        {"enter", {Key(SDL_KEYDOWN, SDLK_RETURN), Key(SDL_KEYUP, SDLK_RETURN)},
+         {"key 13 down", "char 13", "key 13 up"}},
         {"keypad enter", {Key(SDL_KEYDOWN, SDLK_KP_ENTER)}, {"key 13 down", "char 13"}},
         {"backspace repeats", {Key(SDL_KEYDOWN, SDLK_BACKSPACE), Key(SDL_KEYDOWN, SDLK_BACKSPACE, 1)},
          {"key 8 down", "char 8", "key 8 down", "char 8"}},
         {"tab", {Key(SDL_KEYDOWN, SDLK_TAB)}, {"key 9 down", "char 9"}},
-        {"escape", {Key(SDL_KEYDOWN, SDLK_ESCAPE), Key(SDL_KEYUP, SDLK_ESCAPE)}, {"key 27 down", "char 27", "key 27 up"}},
+        {"escape", {Key(SDL_KEYDOWN, SDLK_ESCAPE), Key(SDL_KEYUP, SDLK_ESCAPE)},
+         {"key 27 down", "char 27", "key 27 up"}},
         // Letters are the upper-case codes; the character comes from the text event.
-        {"letter", {Key(SDL_KEYDOWN, SDLK_h), Text("h"), Key(SDL_KEYUP, SDLK_h)}, {"key 72 down", "char 104", "key 72 up"}},
+        {"letter", {Key(SDL_KEYDOWN, SDLK_h), Text("h"), Key(SDL_KEYUP, SDLK_h)},
+         {"key 72 down", "char 104", "key 72 up"}},
         {"arrows", {Key(SDL_KEYDOWN, SDLK_LEFT), Key(SDL_KEYUP, SDLK_DOWN)}, {"key 37 down", "key 40 up"}},
         {"control", {Key(SDL_KEYDOWN, SDLK_RCTRL), Key(SDL_KEYUP, SDLK_LCTRL)}, {"key 17 down", "key 17 up"}},
         // Alt and F10 belong to the window system.
