@@ -1,11 +1,14 @@
 #include "engine/d3d_application.h"
 
+#include <SDL2/SDL.h>
 #include <SDL2/SDL_opengl.h>
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
+#include "engine/sdl/gl_render_device.h"
+#include "engine/sdl/sdl_input.h"
 #include "base/debug_output.h"
 
 namespace {
@@ -31,7 +34,14 @@ const char* GlString(GLenum name) {
 
 }  // namespace
 
-D3DApplication::D3DApplication() = default;
+struct D3DApplication::Sdl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    std::unique_ptr<GlRenderDevice> device;
+    bool pointerHidden = false;
+};
+
+D3DApplication::D3DApplication() : sdl_(std::make_unique<Sdl>()) {}
 
 D3DApplication::~D3DApplication() {
     Destroy();
@@ -39,7 +49,7 @@ D3DApplication::~D3DApplication() {
 
 void D3DApplication::SetTitle(const std::string& title) {
     title_ = title;
-    if (window_) SDL_SetWindowTitle(window_, title_.c_str());
+    if (sdl_->window) SDL_SetWindowTitle(sdl_->window, title_.c_str());
 }
 
 const char* D3DApplication::FrameworkErrorText(uint32_t code) {
@@ -77,7 +87,7 @@ void D3DApplication::ShowFrameworkError(uint32_t code, bool fatal) {
     std::fprintf(stderr, "%s: %s\n", title_.c_str(), text.c_str());
     if (fatal) {
         if (showErrorBoxes_ && SDL_WasInit(SDL_INIT_VIDEO)) {
-            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title_.c_str(), text.c_str(), window_);
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title_.c_str(), text.c_str(), sdl_->window);
         }
         Destroy();
     }
@@ -105,8 +115,8 @@ bool D3DApplication::Create(bool windowed) {
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     if (!windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(title_.c_str(), 20, 15, width_, height_, flags);
-    if (!window_) {
+    sdl_->window = SDL_CreateWindow(title_.c_str(), 20, 15, width_, height_, flags);
+    if (!sdl_->window) {
         DebugPrintLine("Video Error: %s", SDL_GetError());
         ShowFrameworkError(windowed ? kErrorNoWindowedDevice : kErrorNoDevices, true);
         return false;
@@ -120,13 +130,13 @@ bool D3DApplication::Create(bool windowed) {
 }
 
 bool D3DApplication::Initialise3D() {
-    context_ = SDL_GL_CreateContext(window_);
-    if (!context_) {
+    sdl_->context = SDL_GL_CreateContext(sdl_->window);
+    if (!sdl_->context) {
         // A smaller depth buffer or none at all is the last resort of a poor driver.
         DebugPrintLine("Video Error: %s", SDL_GetError());
         return false;
     }
-    SDL_GL_MakeCurrent(window_, context_);
+    SDL_GL_MakeCurrent(sdl_->window, sdl_->context);
     // Frame pacing is the frame loop's: never wait for the display's refresh.
     SDL_GL_SetSwapInterval(0);
     if (!ConfirmDevice()) return false;
@@ -138,8 +148,12 @@ bool D3DApplication::Initialise3D() {
     LogLine("      Depth Stencil Format %d\n", depthBits);
     DebugPrintLine("Video: %s, OpenGL %s, depth %d bits", GlString(GL_RENDERER), GlString(GL_VERSION), depthBits);
 
-    device_ = std::make_unique<GlRenderDevice>(window_, width_, height_);
-    SDL_ShowWindow(window_);
+    sdl_->device = std::make_unique<GlRenderDevice>(sdl_->window, width_, height_);
+    SDL_ShowWindow(sdl_->window);
+    // Typed characters arrive as text input; the game draws its own mouse pointer.
+    SDL_StartTextInput();
+    SDL_ShowCursor(SDL_DISABLE);
+    sdl_->pointerHidden = true;
     return true;
 }
 
@@ -179,34 +193,63 @@ void D3DApplication::WriteDeviceReport() {
 
 void D3DApplication::Destroy() {
     ready_ = false;
-    device_.reset();
-    if (context_) SDL_GL_DeleteContext(context_);
-    context_ = nullptr;
-    if (window_) SDL_DestroyWindow(window_);
-    window_ = nullptr;
+    sdl_->device.reset();
+    if (sdl_->context) SDL_GL_DeleteContext(sdl_->context);
+    sdl_->context = nullptr;
+    if (sdl_->window) SDL_DestroyWindow(sdl_->window);
+    sdl_->window = nullptr;
+    if (sdl_->pointerHidden) SDL_ShowCursor(SDL_ENABLE);
+    sdl_->pointerHidden = false;
     // SDL's video stays up until the process ends: quitting it unloads the X libraries, and
     // whatever they keep till exit would then show up in leak checks as unknown code.
 }
 
-void D3DApplication::MessageHandler(const SDL_Event& event) {
-    if (event.type != SDL_WINDOWEVENT || !window_ || event.window.windowID != SDL_GetWindowID(window_)) return;
-    switch (event.window.event) {
-    case SDL_WINDOWEVENT_MINIMIZED: active_ = false; break;
-    case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_MAXIMIZED:
-    case SDL_WINDOWEVENT_SHOWN: active_ = true; break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED: sizeChanged_ = true; break;
-    default: break;
+RenderDevice* D3DApplication::Device() {
+    return sdl_->device.get();
+}
+
+bool D3DApplication::PumpEvents(InputRouter& router) {
+    if (!sdl_->window) return false;
+    router.SetCapture([](bool capture) { SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE); });
+    // Some window systems show the pointer again on their own (entering the window).
+    SDL_ShowCursor(SDL_DISABLE);
+    const ViewportRect viewport = Viewport();
+    const Uint32 windowId = SDL_GetWindowID(sdl_->window);
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) {
+            quitting_ = true;
+            continue;
+        }
+        if (event.type == SDL_WINDOWEVENT) {
+            if (event.window.windowID != windowId) continue;
+            switch (event.window.event) {
+            case SDL_WINDOWEVENT_MINIMIZED: active_ = false; break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_SHOWN: active_ = true; break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED: sizeChanged_ = true; break;
+            case SDL_WINDOWEVENT_CLOSE: quitting_ = true; break;
+            default: break;
+            }
+            continue;
+        }
+        RouteSdlEvent(event, router, viewport, width_, height_);
     }
+    return !quitting_;
+}
+
+void D3DApplication::RequestQuit() {
+    quitting_ = true;
 }
 
 DeviceCheck D3DApplication::CheckDevice() {
-    if (!ready_ || !device_) return DeviceCheck::Lost;
+    if (!ready_ || !sdl_->device) return DeviceCheck::Lost;
     // OpenGL has no lost device; what can happen is that the context stops being current or
     // the window changes size (full screen on another display). Frames go on while minimised,
     // so the in-process server keeps its pace.
-    if (SDL_GL_GetCurrentContext() != context_) {
-        if (SDL_GL_MakeCurrent(window_, context_) != 0) return DeviceCheck::Lost;
+    if (SDL_GL_GetCurrentContext() != sdl_->context) {
+        if (SDL_GL_MakeCurrent(sdl_->window, sdl_->context) != 0) return DeviceCheck::Lost;
         return DeviceCheck::NeedsReset;
     }
     if (sizeChanged_) return DeviceCheck::NeedsReset;
@@ -214,18 +257,15 @@ DeviceCheck D3DApplication::CheckDevice() {
 }
 
 bool D3DApplication::ResetDevice() {
-    if (!device_ || SDL_GL_MakeCurrent(window_, context_) != 0) return false;
+    if (!sdl_->device || SDL_GL_MakeCurrent(sdl_->window, sdl_->context) != 0) return false;
     sizeChanged_ = false;
-    device_->SetRenderTarget(0);
-    device_->ApplyAllStates();
+    sdl_->device->SetRenderTarget(0);
+    sdl_->device->ApplyAllStates();
     return true;
 }
 
-void D3DApplication::WindowToScreen(int windowX, int windowY, int& x, int& y) const {
-    int vx = 0, vy = 0, vw = width_, vh = height_;
-    if (device_) device_->ViewportRect(vx, vy, vw, vh);
-    x = vw > 0 ? static_cast<int>(static_cast<int64_t>(windowX - vx) * width_ / vw) : windowX;
-    y = vh > 0 ? static_cast<int>(static_cast<int64_t>(windowY - vy) * height_ / vh) : windowY;
-    x = std::clamp(x, 0, width_ - 1);
-    y = std::clamp(y, 0, height_ - 1);
+ViewportRect D3DApplication::Viewport() const {
+    ViewportRect viewport{0, 0, width_, height_};
+    if (sdl_->device) sdl_->device->ViewportRect(viewport.x, viewport.y, viewport.width, viewport.height);
+    return viewport;
 }

@@ -1,16 +1,14 @@
 #include "engine/draw_context.h"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 
 #include "engine/sound.h"
-#include "base/c_random.h"
 #include "base/debug_output.h"
 #include "base/hash_name.h"
 
-DrawContext::DrawContext(RenderDevice& device, SoundManager* sounds) : device_(device), sounds_(sounds) {
-    SeedSharedRandom(SDL_GetTicks());
+DrawContext::DrawContext(RenderDevice& device, SoundManager* sounds, const Clock& clock, CRandom& random)
+    : device_(device), sounds_(sounds), random_(random) {
+    if (clock) random_.Seed(clock());
     textVertices_.reserve(6 * GlyphFont::kGlyphsPerBatch);
 }
 
@@ -26,12 +24,10 @@ bool DrawContext::Initialise() {
     states.depthTest = DepthTest::LessEqual;
     states.depthWrite = true;
     device_.SetStates(states);
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(SDL_DISABLE);
     return true;
 }
 
 void DrawContext::FrameBegin(uint32_t clearColour) {
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(SDL_DISABLE);
     device_.Clear(clearColour, 1.0f);
     inFrame_ = true;
 }

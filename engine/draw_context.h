@@ -1,9 +1,11 @@
 #pragma once
 // The one object all 2D drawing goes through: frame begin and end, the text font slots, the
-// picture and sound caches, the mouse position and quads and lines in screen pixels.
+// picture and sound caches, the mouse position, the world-to-screen view and quads and lines
+// in screen pixels.
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -11,8 +13,10 @@
 
 #include "engine/glyph_font.h"
 #include "engine/picture.h"
+#include "engine/pointer_position.h"
 #include "engine/render_device.h"
 #include "engine/screen_view.h"
+#include "base/c_random.h"
 
 class Sound;
 class SoundManager;
@@ -21,17 +25,19 @@ class DrawContext {
 public:
     static constexpr int kFontSlots = 20;
 
-    // Seeds the shared C-style random generator from the clock. sounds may be null (silent).
-    DrawContext(RenderDevice& device, SoundManager* sounds);
+    using Clock = std::function<uint32_t()>;
+
+    // Seeds the game's C-style random generator from the clock (milliseconds). sounds may be
+    // null (silent).
+    DrawContext(RenderDevice& device, SoundManager* sounds, const Clock& clock, CRandom& random);
     ~DrawContext();
     DrawContext(const DrawContext&) = delete;
     DrawContext& operator=(const DrawContext&) = delete;
 
-    // Sets the starting render states (no culling, depth buffer on) and hides the system
-    // mouse pointer.
+    // Sets the starting render states (no culling, depth buffer on).
     bool Initialise();
 
-    // Hides the pointer again, clears to the colour (and the depth buffer to 1.0).
+    // Clears to the colour (and the depth buffer to 1.0).
     void FrameBegin(uint32_t clearColour);
     void FrameEnd();
     bool InFrame() const { return inFrame_; }
@@ -72,13 +78,22 @@ public:
 
     RenderDevice& Device() { return device_; }
     SoundManager* Sounds() { return sounds_; }
+    CRandom& Random() { return random_; }
 
-    int mouseX = -100;
-    int mouseY = -100;
+    // World coordinates to screen pixels for the screens and minigames that scroll or zoom.
+    ScreenView& View() { return view_; }
+    const ScreenView& View() const { return view_; }
+
+    // Kept by the input router.
+    PointerPosition& Mouse() { return mouse_; }
+    const PointerPosition& Mouse() const { return mouse_; }
 
 private:
     RenderDevice& device_;
     SoundManager* sounds_;
+    CRandom& random_;
+    ScreenView view_;
+    PointerPosition mouse_;
     bool inFrame_ = false;
     std::array<std::unique_ptr<GlyphFont>, kFontSlots> fonts_;
     std::vector<std::pair<uint32_t, std::unique_ptr<Picture>>> pictures_;

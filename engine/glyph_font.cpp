@@ -181,23 +181,22 @@ void GlyphFont::MeasureText(const char* text, int& width, int& height) const {
 
 int GlyphFont::FitText(const char* text, int width, bool wordBreak) const {
     if (!text) return 0;
-    if (!built_) return static_cast<int>(std::strlen(text));
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    const int length = static_cast<int>(std::strlen(text));
+    if (!built_) return length;
     int sum = 0;
-    int counted = 0;
-    for (int i = 0; text[i]; ++i) {
-        const unsigned char ch = static_cast<unsigned char>(text[i]);
-        if (ch < kFirstChar) continue;
-        sum += ch <= kLastChar ? Cell(ch).width : 0;
+    for (int i = 0; i < length; ++i) {
+        if (bytes[i] < kFirstChar || bytes[i] > kLastChar) continue;
+        sum += Cell(bytes[i]).width;
         if (sum > width) {
-            if (!wordBreak) return counted;
+            if (!wordBreak) return i;
             for (int j = i - 1; j >= 0; --j) {
-                if (text[j] == ' ') return j;
+                if (bytes[j] == ' ') return j;
             }
             return 0;
         }
-        ++counted;
     }
-    return static_cast<int>(std::strlen(text));
+    return length;
 }
 
 void GlyphFont::LayOut(const char* text, float x, float y, float left, float top, float right, float bottom,

@@ -52,9 +52,10 @@ public:
 
     int LineHeight() const;
     void MeasureText(const char* text, int& width, int& height) const;
-    // How many characters fit into width: without word break, those before the first one that
-    // overflows; with it, the index of the last space before that one (0 if none). The whole
-    // text's length when everything fits.
+    // Where text must be cut to fit into width, as an index into it: without word break, the
+    // index of the first character that overflows; with it, the index of the last space before
+    // that one (0 if there is none). The whole text's length when everything fits. Characters
+    // outside 32 .. 126 have no width (they are never drawn).
     int FitText(const char* text, int width, bool wordBreak) const;
 
     // Adds the glyph quads of text to vertices (six per glyph), starting at (x, y), clipped to the

@@ -5,7 +5,6 @@
 
 #include "engine/draw_context.h"
 #include "engine/picture.h"
-#include "engine/screen_view.h"
 
 namespace {
 // Set when an emitter is made and between BeginParticles and EndParticles: while it is set,
@@ -99,6 +98,7 @@ int ParticleEmitter::AliveCount() const {
 
 void ParticleEmitter::BuildVertices(std::vector<ScreenVertex>& vertices) const {
     vertices.clear();
+    const ScreenView view = context_ ? context_->View() : ScreenView{};
     for (const Particle& p : pool_) {
         if (!p.Alive()) {
             const ScreenVertex hidden{-1000.0f, -1000.0f, 0.0f, 1.0f, 0u, 0.0f, 0.0f};
@@ -110,9 +110,9 @@ void ParticleEmitter::BuildVertices(std::vector<ScreenVertex>& vertices) const {
         const uint32_t colour = (static_cast<uint32_t>(ToByte(p.alpha * fade)) << 24) |
                                 (static_cast<uint32_t>(ToByte(p.red * fade)) << 16) |
                                 (static_cast<uint32_t>(ToByte(p.green * fade)) << 8) | ToByte(p.blue * fade);
-        const float sx = world_ ? ScreenX(p.x) : p.x;
-        const float sy = world_ ? ScreenY(p.y) : p.y;
-        const float t = world_ ? size_ * screenView.zoom : size_;
+        const float sx = world_ ? view.ScreenX(p.x) : p.x;
+        const float sy = world_ ? view.ScreenY(p.y) : p.y;
+        const float t = world_ ? size_ * view.zoom : size_;
         const float u = t / 2.0f;
         vertices.push_back({sx - u, sy - u, 0.0f, 1.0f, colour, 0.0f, 0.0f});
         vertices.push_back({sx + 1.5f * t, sy - u, 0.0f, 1.0f, colour, 1.0f, 0.0f});

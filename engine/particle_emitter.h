@@ -27,8 +27,8 @@ struct FloatRange {
 class ParticleEmitter {
 public:
     // context may be null (no texture, drawing does nothing). The texture file is loaded with
-    // the colour key opaque black. With the world flag, positions go through screenView and the
-    // size grows with its zoom.
+    // the colour key opaque black. With the world flag, positions go through the context's view
+    // and the size grows with its zoom.
     ParticleEmitter(DrawContext* context, int capacity, const std::string& textureFile, float size, bool world);
     ~ParticleEmitter();
 

@@ -30,7 +30,12 @@ std::unique_ptr<Picture> Picture::FromFile(DrawContext& context, const std::stri
     }
     if (colourKey) ApplyColourKey(argb);
     auto picture = FromTexels(context, width, height, std::move(argb), mipmaps);
-    if (!picture) DebugPrintLine("Picture Error: no texture for %s (%dx%d)", name.c_str(), width, height);
+    if (!picture) {
+        DebugPrintLine("Picture Error: no texture for %s (%dx%d)", name.c_str(), width, height);
+        return nullptr;
+    }
+    picture->name_ = name;
+    context.Device().NameTexture(picture->texture_, name);
     return picture;
 }
 

@@ -32,6 +32,8 @@ public:
     Picture(const Picture&) = delete;
     Picture& operator=(const Picture&) = delete;
 
+    // The file name as the game spells it; empty for pictures made in memory.
+    const std::string& Name() const { return name_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
     bool IsRenderTarget() const { return renderTarget_; }
@@ -67,6 +69,7 @@ private:
     Picture(DrawContext& context, int width, int height);
 
     DrawContext& context_;
+    std::string name_;
     int width_;
     int height_;
     std::vector<uint32_t> texels_;

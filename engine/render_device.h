@@ -3,6 +3,7 @@
 // window (gl_render_device.h); tests put a recording device in its place.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/screen_vertex.h"
@@ -17,6 +18,8 @@ public:
     // A texture that can be drawn into with SetRenderTarget; 0 when the device cannot.
     virtual TextureId CreateRenderTarget(int width, int height) = 0;
     virtual void DestroyTexture(TextureId texture) = 0;
+    // The name of the file a texture came from, for devices that report what was drawn.
+    virtual void NameTexture(TextureId texture, const std::string& name) {}
     // Draws into texture (a render target) from now on, or into the screen with 0.
     virtual bool SetRenderTarget(TextureId texture) = 0;
     // Copies a render target's texels back (for pixel access after drawing into it).

@@ -1,11 +1,9 @@
 #include "engine/screen_view.h"
 
-ScreenView screenView;
-
-float ScreenX(float x) {
-    return static_cast<float>(kScreenWidth / 2) + (x - screenView.centreX) * screenView.zoom + screenView.offsetX;
+float ScreenView::ScreenX(float x) const {
+    return static_cast<float>(kScreenWidth / 2) + (x - centreX) * zoom + offsetX;
 }
 
-float ScreenY(float y) {
-    return static_cast<float>(kScreenHeight / 2) + (y - screenView.centreY) * screenView.zoom + screenView.offsetY;
+float ScreenView::ScreenY(float y) const {
+    return static_cast<float>(kScreenHeight / 2) + (y - centreY) * zoom + offsetY;
 }

@@ -1,14 +1,10 @@
 #include "engine/sound.h"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/game_files.h"
 #include "base/debug_output.h"
-
-int soundsOn = 1;
 
 int VolumeToHundredthsDecibel(float volume) {
     const float attenuation = (1.0f - volume) * -3000.0f;
@@ -104,52 +100,23 @@ void SoundMixer::Mix(int16_t* stereo, int frameCount) {
     }
 }
 
+SoundManager::SoundManager() : SoundManager(CreateSdlAudioOutput()) {}
+
+SoundManager::SoundManager(std::unique_ptr<AudioOutput> output) : output_(std::move(output)) {}
+
 SoundManager::~SoundManager() {
     Shutdown();
 }
 
 bool SoundManager::Initialise() {
     if (ready_) return true;
-    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            DebugLog("init failure\n");
-            DebugPrintLine("Sound: no audio (%s); the game runs silently", SDL_GetError());
-            return false;
-        }
-        startedAudio_ = true;
-    }
-    SDL_AudioSpec wanted{};
-    wanted.freq = kMixRate;
-    wanted.format = AUDIO_S16SYS;
-    wanted.channels = 2;
-    wanted.samples = 1024;
-    wanted.callback = &SoundManager::Callback;
-    wanted.userdata = this;
-    SDL_AudioSpec obtained{};
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-    if (device_ == 0) {
-        DebugLog("init failure\n");
-        DebugPrintLine("Sound: no audio device (%s); the game runs silently", SDL_GetError());
-        if (startedAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        startedAudio_ = false;
-        return false;
-    }
-    SDL_PauseAudioDevice(device_, 0);
-    ready_ = true;
-    return true;
+    ready_ = output_ && output_->Open(mixer_);
+    return ready_;
 }
 
 void SoundManager::Shutdown() {
-    if (device_) SDL_CloseAudioDevice(device_);
-    device_ = 0;
-    if (startedAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    startedAudio_ = false;
+    if (ready_ && output_) output_->Close();
     ready_ = false;
-}
-
-void SoundManager::Callback(void* self, Uint8* stream, int length) {
-    auto* manager = static_cast<SoundManager*>(self);
-    manager->mixer_.Mix(reinterpret_cast<int16_t*>(stream), length / 4);
 }
 
 Sound::Sound(SoundManager* manager, const std::string& fileName, int voiceCount) : manager_(manager) {
@@ -194,7 +161,7 @@ void Sound::PlaySound(bool looping, float pitch, float volume) {
     SoundMixer& mixer = manager_->Mixer();
     lastRate_ = PlaybackRate(ownRate_, pitch);
     mixer.SetRate(slot.id, lastRate_);
-    if (soundsOn && slot.loaded) {
+    if (manager_->SoundsOn() && slot.loaded) {
         if (looping) {
             DebugLog("playing sound looping\n");
             mixer.Stop(slot.id);

@@ -3,17 +3,14 @@
 // Sound has one voice; playing it again starts it again from the beginning. Without an audio
 // device everything is silent and every operation does nothing.
 
-#include <SDL2/SDL_audio.h>
-
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "engine/audio_output.h"
 #include "engine/wave_file.h"
-
-// Process-wide switch: clear, no sound starts playing.
-extern int soundsOn;
 
 inline constexpr int kMixRate = 44100;
 
@@ -55,20 +52,28 @@ private:
 
 class SoundManager {
 public:
+    // Plays through the SDL audio device.
+    SoundManager();
+    explicit SoundManager(std::unique_ptr<AudioOutput> output);
     ~SoundManager();
+    SoundManager(const SoundManager&) = delete;
+    SoundManager& operator=(const SoundManager&) = delete;
+
     // Opens the audio output; false (and a log line) when there is none: the game runs silently.
     bool Initialise();
     void Shutdown();
     bool Ready() const { return ready_; }
     SoundMixer& Mixer() { return mixer_; }
 
-private:
-    static void Callback(void* self, Uint8* stream, int length);
+    // The player's sound switch: while off, no sound starts playing.
+    bool SoundsOn() const { return soundsOn_; }
+    void SetSoundsOn(bool on) { soundsOn_ = on; }
 
+private:
     SoundMixer mixer_;
-    SDL_AudioDeviceID device_ = 0;
+    std::unique_ptr<AudioOutput> output_;
     bool ready_ = false;
-    bool startedAudio_ = false;
+    bool soundsOn_ = true;
 };
 
 class Sound {

@@ -10,6 +10,7 @@
 
 #include "engine/d3d_application.h"
 #include "engine/draw_context.h"
+#include "engine/font_slots.h"
 #include "engine/game_files.h"
 #include "engine/picture.h"
 
@@ -17,6 +18,7 @@ namespace {
 
 struct Scene {
     std::unique_ptr<D3DApplication> application;
+    CRandom random;
     std::unique_ptr<DrawContext> context;
     std::vector<std::unique_ptr<Picture>> pictures;
 
@@ -27,12 +29,9 @@ struct Scene {
         application->SetScreenSize(kScreenWidth, kScreenHeight);
         application->SetShowErrorBoxes(false);
         if (!application->Create(true)) return false;
-        context = std::make_unique<DrawContext>(*application->Device(), nullptr);
+        context = std::make_unique<DrawContext>(*application->Device(), nullptr, DrawContext::Clock{}, random);
         context->Initialise();
-        const int heights[6] = {7, 9, 13, 18, 28, 11};
-        for (int slot = 0; slot < 6; ++slot) {
-            if (!context->CreateFontSlot(slot, slot < 2 ? "Tahoma" : "Vagabond Bold", heights[slot], false)) return false;
-        }
+        if (!LoadFonts(*context)) return false;
         // A handful of pictures of typical sizes, as a screen full of pets, items and buttons has.
         const int sizes[5] = {16, 32, 48, 64, 128};
         for (int i = 0; i < 5; ++i) {

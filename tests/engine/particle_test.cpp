@@ -12,7 +12,7 @@
 #include "engine/particle_emitter.h"
 #include "engine/screen_view.h"
 #include "base/random_stream.h"
-#include "tests/engine/recording_device.h"
+#include "tests/support/recording_device.h"
 
 namespace {
 
@@ -84,16 +84,14 @@ protected:
         std::vector<uint32_t> texels(16, 0xFF000000u);
         texels[0] = 0xFFFFFFFFu;
         ASSERT_TRUE(WritePng(path_, 4, 4, texels));
-        saved_ = screenView;
     }
     void TearDown() override {
         std::filesystem::remove(path_);
-        screenView = saved_;
     }
     std::string path_;
-    ScreenView saved_;
     RecordingDevice device_;
-    DrawContext context_{device_, nullptr};
+    CRandom random_;
+    DrawContext context_{device_, nullptr, {}, random_};
 };
 
 TEST_F(EngineParticleDrawTest, TrianglesFadeAndWorldPositionsFollowTheView) {
@@ -101,9 +99,8 @@ TEST_F(EngineParticleDrawTest, TrianglesFadeAndWorldPositionsFollowTheView) {
     emitter.speedRange = {0.0f, 0.0f};
     emitter.lifeRange = {100.0f, 100.0f};
     emitter.SetPosition(510, 300);
-    screenView = ScreenView{};
-    screenView.centreX = 500;
-    screenView.zoom = 2.0f;
+    context_.View().centreX = 500;
+    context_.View().zoom = 2.0f;
     ASSERT_EQ(emitter.Emit(1, 0, 0, 255, 255), 1);  // green
     emitter.Update(50.0f);
 

@@ -12,7 +12,7 @@
 #include "engine/game_files.h"
 #include "engine/image_file.h"
 #include "base/debug_output.h"
-#include "tests/engine/recording_device.h"
+#include "tests/support/recording_device.h"
 
 namespace {
 
@@ -38,7 +38,8 @@ protected:
     std::filesystem::path folder_;
     std::vector<uint32_t> texels_;
     RecordingDevice device_;
-    DrawContext context_{device_, nullptr};
+    CRandom random_;
+    DrawContext context_{device_, nullptr, {}, random_};
 };
 
 TEST_F(EnginePictureTest, ColourKeyMakesOnlyOpaqueBlackTransparent) {

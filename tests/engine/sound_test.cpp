@@ -13,7 +13,7 @@
 #include "engine/game_files.h"
 #include "engine/sound.h"
 #include "engine/wave_file.h"
-#include "tests/engine/recording_device.h"
+#include "tests/support/recording_device.h"
 
 namespace {
 
@@ -173,7 +173,6 @@ protected:
         ASSERT_TRUE(manager_.Initialise());
     }
     void TearDown() override {
-        soundsOn = 1;
         manager_.Shutdown();
         SetGameDirectory("");
         std::filesystem::remove_all(folder_);
@@ -184,7 +183,8 @@ protected:
 
 TEST_F(EngineSoundTest, NonRiffAndMissingFilesLoadSilentAndAreCached) {
     RecordingDevice device;
-    DrawContext context(device, &manager_);
+    CRandom random;
+    DrawContext context(device, &manager_, {}, random);
     Sound* fake = context.GetSound("dat\\fake.wav");
     ASSERT_NE(fake, nullptr);
     EXPECT_FALSE(fake->Loaded());
@@ -204,12 +204,12 @@ TEST_F(EngineSoundTest, PlaySoundSetsRateAndVolumeAndHonoursSoundsOn) {
     Sound sound(&manager_, "dat/zwick.wav");
     ASSERT_TRUE(sound.Loaded());
     const int voice = sound.VoiceId(0);
-    soundsOn = 0;
+    manager_.SetSoundsOn(false);
     sound.PlaySound(false, 2.0f, 0.5f);
     EXPECT_FALSE(manager_.Mixer().IsPlaying(voice));
     EXPECT_EQ(sound.LastRate(), 44100);
     EXPECT_EQ(sound.LastHundredthsDecibel(), -1500);
-    soundsOn = 1;
+    manager_.SetSoundsOn(true);
     sound.fixedVolume = 0.0f;  // a fixed volume wins over the argument
     sound.PlaySound(false, 1.0f, 1.0f);
     EXPECT_TRUE(manager_.Mixer().IsPlaying(voice));

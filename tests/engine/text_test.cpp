@@ -9,7 +9,7 @@
 #include "engine/draw_context.h"
 #include "engine/game_files.h"
 #include "engine/glyph_font.h"
-#include "tests/engine/recording_device.h"
+#include "tests/support/recording_device.h"
 
 namespace {
 
@@ -103,12 +103,18 @@ TEST_F(EngineTextTest, FitTextWithAndWithoutWordBreak) {
     EXPECT_EQ(font.FitText("helloworld", WidthOf(font, "hel"), true), 0);
     EXPECT_EQ(font.FitText("helloworld", WidthOf(font, "hel"), false), 3);
     EXPECT_EQ(font.FitText("", 0, true), 0);
+    // The result is an index into the text: control bytes and bytes above 126 have no width
+    // but are counted as places.
+    EXPECT_EQ(font.FitText("\x01\x02hel\xFFlo", WidthOf(font, "hel"), false), 6);
+    EXPECT_EQ(font.FitText("\x01\x02hel\xFFlo", WidthOf(font, "hello"), false), 8);
+    EXPECT_EQ(font.FitText("ab\x01 cd\x02" "ef", WidthOf(font, "ab cd"), true), 3);
 }
 
 TEST_F(EngineTextTest, MissingFontFileLeavesTheSlotEmptyAndDrawsNothing) {
     SetGameDirectory("/nonexistent-folder");
     RecordingDevice device;
-    DrawContext context(device, nullptr);
+    CRandom random;
+    DrawContext context(device, nullptr, {}, random);
     EXPECT_FALSE(context.CreateFontSlot(2, "Vagabond Bold", 13, false));
     EXPECT_EQ(context.FontSlot(2), nullptr);
     EXPECT_FALSE(context.CreateFontSlot(3, "Some Other Face", 13, false));
@@ -142,7 +148,8 @@ protected:
     }
 
     RecordingDevice device_;
-    DrawContext context_{device_, nullptr};
+    CRandom random_;
+    DrawContext context_{device_, nullptr, {}, random_};
     GlyphFont* font_ = nullptr;
 };
 

@@ -12,26 +12,25 @@
 
 #include "engine/camera3d.h"
 #include "engine/game_files.h"
-#include "engine/input_keys.h"
+#include "engine/sdl/sdl_keys.h"
+#include "engine/typed_chars.h"
 #include "engine/screen_view.h"
 
 namespace {
 
 TEST(EngineScreenViewTest, WorldToScreen) {
-    const ScreenView saved = screenView;
-    screenView = ScreenView{};
-    EXPECT_FLOAT_EQ(ScreenX(400), 400);
-    EXPECT_FLOAT_EQ(ScreenY(300), 300);
-    EXPECT_FLOAT_EQ(ScreenX(0), 0);
-    screenView.zoom = 2.0f;
-    screenView.centreX = 500;
-    EXPECT_FLOAT_EQ(ScreenX(510), 420);
-    screenView.offsetX = -5;
-    screenView.offsetY = 7;
-    screenView.centreY = 100;
-    EXPECT_FLOAT_EQ(ScreenX(510), 415);
-    EXPECT_FLOAT_EQ(ScreenY(90), 300 - 20 + 7);
-    screenView = saved;
+    ScreenView view;
+    EXPECT_FLOAT_EQ(view.ScreenX(400), 400);
+    EXPECT_FLOAT_EQ(view.ScreenY(300), 300);
+    EXPECT_FLOAT_EQ(view.ScreenX(0), 0);
+    view.zoom = 2.0f;
+    view.centreX = 500;
+    EXPECT_FLOAT_EQ(view.ScreenX(510), 420);
+    view.offsetX = -5;
+    view.offsetY = 7;
+    view.centreY = 100;
+    EXPECT_FLOAT_EQ(view.ScreenX(510), 415);
+    EXPECT_FLOAT_EQ(view.ScreenY(90), 300 - 20 + 7);
 }
 
 TEST(EngineGameFilesTest, DatNamesResolveWithoutRegardToCaseOrSeparator) {

@@ -1,7 +1,6 @@
 // engine-check: opens the game window and draws a test card of everything the engine draws.
 // With --screenshot FILE --frames N it saves what the window shows after N frames and exits.
 
-#include <SDL2/SDL.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -15,11 +14,16 @@
 
 #include "engine/d3d_application.h"
 #include "engine/draw_context.h"
+#include "engine/font_slots.h"
+#include "engine/frame_loop.h"
+#include "engine/frame_pacer.h"
 #include "engine/game_files.h"
 #include "engine/image_file.h"
 #include "engine/particle_emitter.h"
 #include "engine/picture.h"
 #include "engine/sound.h"
+#include "base/c_random.h"
+#include "base/deadline_timer.h"
 #include "base/debug_output.h"
 #include "tools/engine-check/test_card_layout.h"
 
@@ -107,6 +111,21 @@ void Fill(DrawContext& context, Picture* white, const CardRect& rect, uint32_t c
                           static_cast<float>(rect.right), static_cast<float>(rect.bottom), colour, false);
 }
 
+// Escape closes the card.
+class CardInput : public InputHandler {
+public:
+    explicit CardInput(GameWindow& window) : window_(window) {}
+    void onKey(int virtualKey, bool isDown) override {
+        if (virtualKey == 27 && isDown) window_.RequestQuit();
+    }
+    void onChar(int) override {}
+    void onMouseMove(int, int) override {}
+    void onMouseButton(bool, bool) override {}
+
+private:
+    GameWindow& window_;
+};
+
 struct Card {
     Picture* white = nullptr;
     Picture* keyed = nullptr;
@@ -189,13 +208,11 @@ int main(int argc, char** argv) {
         }
         SoundManager sounds;
         sounds.Initialise();
-        DrawContext context(*application.Device(), &sounds);
+        CRandom random;
+        DrawContext context(*application.Device(), &sounds, MillisecondClock, random);
         context.Initialise();
         application.SetTitle("Game");
-        const int heights[6] = {7, 9, 13, 18, 28, 11};
-        for (int slot = 0; slot < 6; ++slot) {
-            context.CreateFontSlot(slot, slot < 2 ? "Tahoma" : "Vagabond Bold", heights[slot], false);
-        }
+        LoadFonts(context);
 
         Card card;
         std::vector<uint32_t> white(16 * 16, 0xFFFFFFFFu);
@@ -210,37 +227,20 @@ int main(int argc, char** argv) {
         card.sparks->lifeRange = {200.0f, 400.0f};
         card.sparks->SetPosition(kCardBurstX, kCardBurstY);
         card.sparks->Emit(200, 255, 255, 0, 255);  // magenta: the middle components are exchanged
-        screenView = ScreenView{};
 
-        Uint32 lastFrameStart = SDL_GetTicks();
+        TypedCharRing typedChars;
+        InputRouter router(typedChars, context.Mouse());
+        CardInput input(application);
+        router.SetHandler(&input);
+        SystemFrameClock clock;
+        FramePacer pacer(clock);
         int frame = 0;
-        bool running = true;
-        while (running) {
-            SDL_Event event;
-            while (SDL_PollEvent(&event)) {
-                if (event.type == SDL_QUIT) running = false;
-                if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) running = false;
-                application.MessageHandler(event);
-            }
-            if (!running) break;
-            // Frames start more than 25 ms apart; the time between is slept, not spun.
-            const Uint32 now = SDL_GetTicks();
-            if (now - lastFrameStart <= 25 && frame > 0) {
-                SDL_Delay(std::min<Uint32>(26 - (now - lastFrameStart), 25));
-                continue;
-            }
-            lastFrameStart = now;
-            const DeviceCheck check = application.CheckDevice();
-            if (check == DeviceCheck::Lost) continue;
-            if (check == DeviceCheck::NeedsReset) {
-                context.ReleaseFontTextures();
-                if (!application.ResetDevice()) break;
-                context.RecreateFontTextures();
-            }
+        RunFrameLoop(application, router, pacer, context, [&] {
             ++frame;
             card.sparks->Update(1.0f);
             context.FrameBegin(PackColour(kCardBackground[0], kCardBackground[1], kCardBackground[2], 255));
             DrawCard(context, card);
+            bool more = true;
             if (options.frames > 0 && frame >= options.frames) {
                 if (!options.screenshot.empty()) {
                     std::vector<uint32_t> pixels;
@@ -251,10 +251,11 @@ int main(int argc, char** argv) {
                         result = 1;
                     }
                 }
-                running = false;
+                more = false;
             }
             context.FrameEnd();
-        }
+            return more;
+        });
         card.sparks.reset();
         card.quadrants.reset();
         card.halves.reset();

@@ -1,4 +1,4 @@
-#include "engine/gl_render_device.h"
+#include "engine/sdl/gl_render_device.h"
 
 #include <SDL2/SDL_opengl.h>
 
