@@ -92,10 +92,35 @@ NetMessage& NetMessage::ReadString(char* destination, int32_t bound) {
     const int32_t before = cursor_;
     ReadBytes(destination, kept);
     destination[cursor_ - before] = '\0';
+    SkipStringRest(count - kept);
+    return *this;
+}
+
+NetMessage& NetMessage::ReadString(std::string& text, int32_t bound) {
+    text.clear();
+    if (bound < 0) bound = 0;
+    int32_t count = 0;
+    ReadInt(count);
+    if (count < 0) {
+        failed_ = true;
+        return *this;
+    }
+    const int32_t kept = std::min(count, bound);
+    if (kept > 0 && static_cast<int64_t>(cursor_) + kept <= length_) {
+        const char* start = reinterpret_cast<const char*>(bytes_.get() + cursor_);
+        text.assign(start, strnlen(start, static_cast<size_t>(kept)));
+        cursor_ += kept;
+    } else if (kept > 0) {
+        failed_ = true;
+    }
+    SkipStringRest(count - kept);
+    return *this;
+}
+
+void NetMessage::SkipStringRest(int32_t rest) {
     // Skip the rest of the field in pieces of 100 bytes and a last piece of at most 100.
     // Once a whole piece does not fit, no later whole piece can (the cursor stays put), so
     // only the last piece is tried: a huge count from the network costs no time.
-    int32_t rest = count - kept;
     char scratch[100];
     while (rest > 0) {
         const int32_t piece = std::min<int32_t>(rest, sizeof scratch);
@@ -108,7 +133,6 @@ NetMessage& NetMessage::ReadString(char* destination, int32_t bound) {
             break;
         }
     }
-    return *this;
 }
 
 NetMessage& NetMessage::Seek(int32_t offset) {

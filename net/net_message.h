@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 
 class NetMessage {
@@ -30,6 +31,9 @@ public:
     // Reads a string field into destination[0 .. bound] (bound + 1 bytes) and always
     // terminates it; the cursor ends after the whole field whatever the bound.
     NetMessage& ReadString(char* destination, int32_t bound);
+    // The same field into a string: at most bound bytes are kept (up to a zero byte, as the
+    // terminated form reads), the rest is skipped.
+    NetMessage& ReadString(std::string& text, int32_t bound);
 
     NetMessage& Seek(int32_t offset);
     void Reset();
@@ -54,6 +58,9 @@ public:
     }
 
 private:
+    // Moves the cursor over the unkept rest of a string field.
+    void SkipStringRest(int32_t rest);
+
     std::unique_ptr<uint8_t[]> bytes_;
     int32_t capacity_;
     int32_t cursor_ = 0;
