@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "net/message_names.h"
+#include "protocol/gazette_messages.h"
 #include "server/gazette_messages.h"
 #include "server/gazette_store.h"
 #include "tests/brain/brain_temp_folder.h"
@@ -17,38 +18,20 @@ std::string ReadAll(const std::string& path) {
     return text.str();
 }
 
-// The message a server handler is given: the payload after the id, cursor at 0.
-NetMessage AsReceived(const NetMessage& sent) {
-    NetMessage received(sent.Length() - 4);
-    received.WriteBytes(sent.Data() + 4, sent.Length() - 4);
+// The message a server handler is given: the payload after the id, cursor at 0; at most
+// length bytes of it.
+NetMessage AsReceived(const NetMessage& sent, int32_t length = -1) {
+    const int32_t fields = length < 0 ? sent.Length() - 4 : length;
+    NetMessage received(fields);
+    received.WriteBytes(sent.Data() + 4, fields);
     received.Seek(0);
     return received;
 }
 
-struct Page {
-    MessageId id = 0;
-    int32_t all = 0, position = 0, number = 0;
-    std::string date, author, body;
-};
-
-Page ReadPage(const NetMessage& sent) {
-    NetMessage message(sent.Length());
-    message.WriteBytes(sent.Data(), sent.Length());
-    message.Seek(0);
-    Page page;
-    int32_t id = 0;
-    std::string texts[3];
-    message.ReadInt(id).ReadInt(page.all).ReadInt(page.position).ReadInt(page.number);
-    for (std::string& text : texts) {
-        std::vector<char> buffer(10001);
-        message.ReadString(buffer.data(), 10000);
-        text = buffer.data();
-    }
-    EXPECT_FALSE(message.Failed());
-    page.id = static_cast<MessageId>(id);
-    page.date = texts[0];
-    page.author = texts[1];
-    page.body = texts[2];
+// A "gazettePage" the server built; a message of another kind fails the test.
+GazettePageMessage ReadPage(const NetMessage& sent) {
+    GazettePageMessage page;
+    EXPECT_TRUE(DecodePayload(sent.Data(), sent.Length(), page));
     return page;
 }
 
@@ -148,7 +131,7 @@ TEST(Gazette, LineBreaksAndLongLinesCannotShiftFields) {
 TEST(GazetteMessages, RequestAnswersNewestOrEveryArticle) {
     GazetteStore gazette("unused");
     int32_t all = -1;
-    NetMessage request = AsReceived(MakeRequestGazette(1));
+    NetMessage request = AsReceived(Encode(RequestGazetteMessage{.all = 1}));
     ASSERT_TRUE(ReadRequestGazette(request, all));
     EXPECT_EQ(all, 1);
     NetMessage shortRequest(0);
@@ -160,8 +143,7 @@ TEST(GazetteMessages, RequestAnswersNewestOrEveryArticle) {
 
     const std::vector<NetMessage> newest = GazettePages(gazette, 0);
     ASSERT_EQ(newest.size(), 1u);
-    const Page page = ReadPage(newest[0]);
-    EXPECT_EQ(page.id, kMsgGazettePage);
+    const GazettePageMessage page = ReadPage(newest[0]);
     EXPECT_EQ(page.all, 0);
     EXPECT_EQ(page.position, 0);
     EXPECT_EQ(page.number, 2);
@@ -180,7 +162,8 @@ TEST(GazetteMessages, ChangeWritesSavesAndAnswersEveryArticle) {
     BrainTempFolder folder;
     GazetteStore gazette(folder.Path() + "gazette.dat");
     GazetteChange change;
-    NetMessage message = AsReceived(MakeGazetteChange(-1, 3, "Fair on the farm!"));
+    NetMessage message =
+        AsReceived(Encode(GazetteChangeMessage{.position = -1, .number = 3, .body = "Fair on the farm!"}));
     ASSERT_TRUE(ReadGazetteChange(message, change));
     EXPECT_EQ(change.position, -1);
     EXPECT_EQ(change.number, 3);
@@ -193,7 +176,8 @@ TEST(GazetteMessages, ChangeWritesSavesAndAnswersEveryArticle) {
     EXPECT_NE(ReadAll(gazette.Path()).find("3\nAnn\n05/06/26\nFair on the farm!\n1000\n"), std::string::npos);
 
     // A body over 10000 bytes is cut there when read; the article keeps 2989 characters.
-    NetMessage big = AsReceived(MakeGazetteChange(0, 1, std::string(12000, 'b')));
+    NetMessage big =
+        AsReceived(Encode(GazetteChangeMessage{.position = 0, .number = 1, .body = std::string(12000, 'b')}));
     ASSERT_TRUE(ReadGazetteChange(big, change));
     EXPECT_EQ(change.body.size(), 10000u);
     pages = ApplyGazetteChange(gazette, change, "Bob", "05/07/26");
@@ -206,9 +190,7 @@ TEST(GazetteMessages, ChangeWritesSavesAndAnswersEveryArticle) {
     EXPECT_TRUE(ApplyGazetteChange(gazette, change, "Bob", "05/07/26").empty());
 
     // A message cut short is refused.
-    NetMessage cut(6);
-    cut.WriteInt(-1).WriteByte(0).WriteByte(0);
-    cut.Seek(0);
+    NetMessage cut = AsReceived(Encode(GazetteChangeMessage{.position = -1, .number = 0, .body = ""}), 6);
     EXPECT_FALSE(ReadGazetteChange(cut, change));
 }
 
