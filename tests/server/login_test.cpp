@@ -94,10 +94,18 @@ TEST_F(LoginTest, RefusalsCarryTheirCodes) {
             int code;
         };
         const Case cases[] = {
-            {"Someone", "pw", 0.33f, 6}, {"Someone", "pw", 0.35f, 6}, {"", "pw", 0.34f, 2},
-            {"Someone", "", 0.34f, 2},   {"a/b", "pw", 0.34f, 2},     {".hidden", "pw", 0.34f, 2},
-            {"a:b", "pw", 0.34f, 2},     {"Offline", "wrong", 0.34f, 3}, {"BILL1", "pw", 0.34f, 5},
-            {"TAKEN", "pw", 0.34f, 4}, {"Bi11l", "pw", 0.34f, 5},   {std::string(990, 'x'), "pw", 0.34f, 2},
+            {"Someone", "pw", 0.33f, 6},
+            {"Someone", "pw", 0.35f, 6},
+            {"", "pw", kClientVersion, 2},
+            {"Someone", "", kClientVersion, 2},
+            {"a/b", "pw", kClientVersion, 2},
+            {".hidden", "pw", kClientVersion, 2},
+            {"a:b", "pw", kClientVersion, 2},
+            {"Offline", "wrong", kClientVersion, 3},
+            {"BILL1", "pw", kClientVersion, 5},
+            {"TAKEN", "pw", kClientVersion, 4},
+            {"Bi11l", "pw", kClientVersion, 5},
+            {std::string(990, 'x'), "pw", kClientVersion, 2},
         };
         for (const Case& c : cases) {
             TestClient client(server_.Port());
