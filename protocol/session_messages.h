@@ -62,7 +62,7 @@ struct StartPlayingMessage {
 
 struct DisconnectOrderMessage {
     static constexpr MessageId kId = kMsgDisconnectOrder;
-    int32_t code = ToInt(DisconnectCode::NotFound);
+    int32_t code = 0;  // DisconnectCode
     int32_t Size() const { return 4; }
     void Write(NetMessage& message) const;
     bool Read(NetMessage& message);

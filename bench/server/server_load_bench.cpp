@@ -31,6 +31,7 @@
 #include "net/message_names.h"
 #include "net/net_message.h"
 #include "net/packet.h"
+#include "protocol/protocol.h"
 #include "server/password_hash.h"
 #include "server/server_player.h"
 #include "server/user_file.h"
@@ -181,10 +182,7 @@ void BM_WalkingClients(benchmark::State& state) {
             const int one = 1;
             setsockopt(client.socket, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
             fcntl(client.socket, F_SETFL, O_NONBLOCK);
-            NetMessage namePass(64);
-            namePass.WriteInt(static_cast<int32_t>(kMsgNamePass)).WriteInt(NetMessage::FloatBits(0.34f));
-            namePass.WriteString("Walker" + std::to_string(i)).WriteString("pw");
-            SendPayload(client, namePass, sent);
+            SendPayload(client, Encode(NamePassMessage{.name = "Walker" + std::to_string(i), .password = "pw"}), sent);
             if (i % 50 == 0) received += PumpAll(clients, pollers, 0);
         }
         const auto loginStart = Clock::now();
@@ -205,9 +203,7 @@ void BM_WalkingClients(benchmark::State& state) {
                 nextBatch += std::chrono::milliseconds(250);
                 for (size_t end = std::min(clients.size(), entered + 25); entered < end; ++entered) {
                     LoadClient& client = clients[entered];
-                    NetMessage move(16);
-                    move.WriteInt(static_cast<int32_t>(kMsgFarmWorldMove)).WriteInt(1).WriteInt(0);
-                    SendPayload(client, move, sent);
+                    SendPayload(client, Encode(FarmWorldMoveMessage{.direction = 1, .petSlot = 0}), sent);
                     client.x = static_cast<float>(random() % 3600);
                     client.y = static_cast<float>(random() % 1700);
                     client.nextPosition = Clock::now() + std::chrono::milliseconds(random() % 250);
@@ -231,18 +227,12 @@ void BM_WalkingClients(benchmark::State& state) {
                 client.nextPosition = now + std::chrono::milliseconds(250);
                 client.x = std::clamp(client.x + static_cast<float>(static_cast<int>(random() % 41) - 20), 0.0f, 3600.0f);
                 client.y = std::clamp(client.y + static_cast<float>(static_cast<int>(random() % 41) - 20), 0.0f, 1700.0f);
-                NetMessage position(16);
-                position.WriteInt(static_cast<int32_t>(kMsgWorldPos))
-                    .WriteInt(NetMessage::FloatBits(client.x))
-                    .WriteInt(NetMessage::FloatBits(client.y));
-                SendPayload(client, position, sent);
+                SendPayload(client, Encode(WorldPosMessage{.x = client.x, .y = client.y}), sent);
             }
             if (now >= nextHeartbeat) {
                 nextHeartbeat = now + std::chrono::seconds(30);
                 for (LoadClient& client : clients) {
-                    NetMessage beat(8);
-                    beat.WriteInt(static_cast<int32_t>(kMsgSHeartbeat));
-                    SendPayload(client, beat, sent);
+                    SendPayload(client, Encode(SHeartbeatMessage{}), sent);
                 }
             }
             received += PumpAll(clients, pollers, 5);

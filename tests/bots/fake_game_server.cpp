@@ -13,14 +13,7 @@
 #include "net/packet.h"
 #include "net/packet_parser.h"
 #include "net/receive_fifo.h"
-
-namespace {
-NetMessage Start(MessageId id, int32_t capacity) {
-    NetMessage message(capacity);
-    message.WriteInt(static_cast<int32_t>(id));
-    return message;
-}
-}  // namespace
+#include "protocol/protocol.h"
 
 struct FakeGameServer::Impl {
     struct Connection {
@@ -75,8 +68,8 @@ struct FakeGameServer::Impl {
                 records.emplace_back();
             }
             connections[connection->id] = connection;
-            Send(*connection, Start(kMsgPlainTextGreeting, 64).WriteString("You have connected to Wenlow."));
-            Send(*connection, Start(kMsgConnected, 8).WriteInt(connection->id));
+            Send(*connection, Encode(PlainTextGreetingMessage{}));
+            Send(*connection, Encode(ConnectedMessage{.connectionId = connection->id}));
             Read(connection);
             Accept();
         });
@@ -153,53 +146,58 @@ struct FakeGameServer::Impl {
         });
     }
 
+    InventoryEntry Shown(const Connection& connection, int32_t slot) const {
+        InventoryEntry entry;
+        entry.slot = slot;
+        entry.item.kind_ = static_cast<int8_t>(connection.kinds[static_cast<size_t>(slot)]);
+        return entry;
+    }
+
     void SendInventorySlot(Connection& connection, int32_t slot) {
-        NetMessage change = Start(kMsgInventoryChange, 64);
-        change.WriteInt(0).WriteInt(slot).WriteByte(connection.kinds[static_cast<size_t>(slot)]).WriteInt(0).WriteInt(0);
-        Send(connection, change.WriteInt(-1));
+        Send(connection, Encode(InventoryChangeMessage{.replace = 0, .entries = {Shown(connection, slot)}}));
+    }
+
+    void Refuse(Connection& connection, DisconnectCode code) {
+        Send(connection, Encode(DisconnectOrderMessage{.code = ToInt(code)}));
     }
 
     void Login(Connection& connection, NetMessage& fields) {
-        int32_t versionBits = 0;
-        char name[101] = {}, password[101] = {};
-        fields.ReadInt(versionBits).ReadString(name, 100).ReadString(password, 100);
-        if (NetMessage::BitsToFloat(versionBits) != 0.34f) {
-            Send(connection, Start(kMsgDisconnectOrder, 8).WriteInt(6));
+        NamePassMessage login;
+        const bool read = login.Read(fields);
+        if (login.version != kClientVersion) {
+            Refuse(connection, DisconnectCode::OldVersion);
             return;
         }
-        if (fields.Failed() || !name[0] || !password[0]) {
-            Send(connection, Start(kMsgDisconnectOrder, 8).WriteInt(2));
+        if (!read || login.name.empty() || login.password.empty()) {
+            Refuse(connection, DisconnectCode::BadNamePassword);
             return;
         }
-        if (settings.refusedNames.count(name)) {
-            Send(connection, Start(kMsgDisconnectOrder, 8).WriteInt(4));
+        if (settings.refusedNames.count(login.name)) {
+            Refuse(connection, DisconnectCode::NameTaken);
             return;
         }
+        const std::string& name = login.name;
         {
             std::lock_guard<std::mutex> lock(mutex);
             records[connection.record].name = name;
         }
-        Send(connection, Start(kMsgStartPlaying, 16).WriteInt(connection.id).WriteInt(connection.id).WriteInt(0));
-        NetMessage ids = Start(kMsgGetPetLibIDs, 40);
-        for (int i = 0; i < 8; ++i) ids.WriteInt(-1);
-        Send(connection, ids);
+        Send(connection, Encode(StartPlayingMessage{.userId = connection.id, .connectionId = connection.id}));
+        GetPetLibIDsMessage ids;
+        ids.bookIds.fill(-1);
+        Send(connection, Encode(ids));
         connection.kinds.fill(0);
         connection.kinds[0] = 1;
         connection.kinds[11] = 2;
-        NetMessage inventory = Start(kMsgInventoryChange, 512);
-        inventory.WriteInt(1);
-        for (int32_t slot = 0; slot < 30; ++slot) {
-            inventory.WriteInt(slot).WriteByte(connection.kinds[static_cast<size_t>(slot)]).WriteInt(0).WriteInt(0);
-        }
-        Send(connection, inventory.WriteInt(-1));
+        InventoryChangeMessage inventory{.replace = 1, .entries = {}};
+        for (int32_t slot = 0; slot < kSlotsSentToOwner; ++slot) inventory.entries.push_back(Shown(connection, slot));
+        Send(connection, Encode(inventory));
         if (settings.giveStartingPet) {
-            NetMessage pet = Start(kMsgGetFarmPet, 2200);
-            const std::vector<uint8_t> design(2060, 0);
-            pet.WriteInt(0).WriteBytes(design.data(), 2060).WriteInt(128).WriteInt(128).WriteInt(128).WriteInt(0);
-            for (float value : {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 30.0f}) pet.WriteInt(NetMessage::FloatBits(value));
-            Send(connection, pet);
+            GetFarmPetMessage pet;
+            pet.pet.red_ = pet.pet.green_ = pet.pet.blue_ = 128;
+            pet.pet.age_ = 0.0f;
+            Send(connection, Encode(pet));
         }
-        Send(connection, Start(kMsgMoney, 8).WriteInt(100));
+        Send(connection, Encode(MoneyMessage{.money = 100}));
         if (settings.dropName == name) {
             connection.dropTimer.expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                 std::chrono::duration<double>(settings.dropAfterSeconds)));
@@ -236,21 +234,21 @@ struct FakeGameServer::Impl {
             case kMsgSchat:
                 break;
             case kMsgFarmWorldMove: {
-                int32_t toWorld = 0, slot = -1;
-                fields.ReadInt(toWorld).ReadInt(slot);
-                if (!toWorld || record->inWorld || slot != 0 || !settings.giveStartingPet) {
+                FarmWorldMoveMessage move;
+                if (!move.Read(fields) || !move.ToWorld() || record->inWorld || move.petSlot != 0 ||
+                    !settings.giveStartingPet) {
                     faults.push_back("bad farmWorldMove from " + name);
                     break;
                 }
                 record->inWorld = true;
-                Send(connection, Start(kMsgLeaveFarm, 4));
+                Send(connection, Encode(LeaveFarmMessage{}));
                 break;
             }
             case kMsgWorldPos: {
-                int32_t x = 0, y = 0;
-                fields.ReadInt(x).ReadInt(y);
-                record->lastX = NetMessage::BitsToFloat(x);
-                record->lastY = NetMessage::BitsToFloat(y);
+                WorldPosMessage position;
+                position.Read(fields);
+                record->lastX = position.x;
+                record->lastY = position.y;
                 if (!record->inWorld || record->lastX < 0.0f || record->lastX > 3600.0f || record->lastY < 0.0f ||
                     record->lastY > 1700.0f) {
                     faults.push_back("bad worldPos from " + name);
@@ -258,10 +256,11 @@ struct FakeGameServer::Impl {
                 break;
             }
             case kMsgInvMove: {
-                int32_t from = -1, to = -1;
-                fields.ReadInt(from).ReadInt(to);
-                if (from < 0 || from >= 25 || to < 0 || to >= 25 || !connection.kinds[static_cast<size_t>(from)] ||
-                    connection.kinds[static_cast<size_t>(to)]) {
+                InvMoveMessage move;
+                const bool read = move.Read(fields);
+                const int32_t from = move.from, to = move.to;
+                if (!read || from < 0 || from >= 25 || to < 0 || to >= 25 ||
+                    !connection.kinds[static_cast<size_t>(from)] || connection.kinds[static_cast<size_t>(to)]) {
                     faults.push_back("invalid invMove from " + name);
                     break;
                 }
@@ -274,17 +273,19 @@ struct FakeGameServer::Impl {
             case kMsgRequestPetLib:
                 if (record->inWorld) {
                     faults.push_back("requestPetLib from the world by " + name);
-                    Send(connection, Start(kMsgDisconnectOrder, 8).WriteInt(1));
+                    Refuse(connection, DisconnectCode::NotFound);
                     break;
                 }
-                Send(connection, Start(kMsgClearLibScreen, 4));
+                Send(connection, Encode(ClearLibScreenMessage{}));
                 break;
             case kMsgRequestGazette:
                 if (settings.answerGazette) {
-                    NetMessage page = Start(kMsgGazettePage, 200);
-                    page.WriteInt(0).WriteInt(0).WriteInt(1).WriteString("12/15/26").WriteString("admin").WriteString(
-                        "Welcome to the Gazette.");
-                    Send(connection, page);
+                    Send(connection, Encode(GazettePageMessage{.all = 0,
+                                                               .position = 0,
+                                                               .number = 1,
+                                                               .date = "12/15/26",
+                                                               .author = "admin",
+                                                               .body = "Welcome to the Gazette."}));
                 }
                 break;
             default:

@@ -51,7 +51,9 @@ protected:
     std::vector<std::string> SaysTo(int32_t id) const {
         std::vector<std::string> texts;
         for (const Received& message : SentTo(id)) {
-            if (message.id == kMsgCchat && message.Int(0) == 0) texts.push_back(message.ChatText());
+            if (message.id != kMsgCchat) continue;
+            const auto chat = message.As<CchatMessage>();
+            if (chat.channel == ToInt(ChatChannel::Spoken)) texts.push_back(chat.text);
         }
         return texts;
     }

@@ -8,7 +8,7 @@ using DododuzChat = BrainServer;
 
 TEST_F(DododuzChat, EveryWorldPlayerHearsTheAnswerToALineSaidNearby) {
     LogIn({{21, "Near"}, {22, "Wanderer"}, {23, "Farmer"}});
-    for (int32_t id : {21, 22}) endpoint_.Deliver(id, MakeInts(kMsgFarmWorldMove, {1, 0}));
+    for (int32_t id : {21, 22}) endpoint_.Deliver(id, Encode(FarmWorldMoveMessage{.direction = 1, .petSlot = 0}));
     endpoint_.Deliver(21, MakeWorldPos(1850.0f, 1600.0f));
     endpoint_.Deliver(22, MakeWorldPos(1800.0f + 400.0f, 1650.0f));  // exactly 400 away: not heard
     server_->Tick();

@@ -1,7 +1,6 @@
 // The Gazette's handlers in a running server core.
 
 #include "server/gazette_handlers.h"
-#include "protocol/gazette_messages.h"
 #include "server/server_handlers.h"
 #include "tests/brain/brain_server_fixture.h"
 
@@ -27,13 +26,8 @@ protected:
         std::vector<std::tuple<int32_t, int32_t, int32_t, std::string, std::string, std::string>> pages;
         for (const Received& message : SentTo(id)) {
             if (message.id != kMsgGazettePage) continue;
-            NetMessage fields = message.Fields();
-            int32_t all = 0, position = 0, number = 0;
-            std::vector<char> date(64), author(64), body(10001);
-            fields.ReadInt(all).ReadInt(position).ReadInt(number);
-            fields.ReadString(date.data(), 63).ReadString(author.data(), 63).ReadString(body.data(), 10000);
-            EXPECT_FALSE(fields.Failed());
-            pages.emplace_back(all, position, number, date.data(), author.data(), body.data());
+            const auto page = message.As<GazettePageMessage>();
+            pages.emplace_back(page.all, page.position, page.number, page.date, page.author, page.body);
         }
         return pages;
     }
@@ -45,8 +39,8 @@ TEST_F(GazetteServer, AdministratorsWriteArticlesAndEveryoneReadsThem) {
     LogIn({{31, "AdminAnn"}, {32, "Reader"}});
     endpoint_.TakeSent();
 
-    endpoint_.Deliver(31, Encode(GazetteChangeMessage{-1, 2, "The fair opens today.\nBring your pets!"}));
-    endpoint_.Deliver(32, Encode(GazetteChangeMessage{-1, 1, "I am not allowed to write this"}));
+    endpoint_.Deliver(31, Encode(GazetteChangeMessage{.number = 2, .body = "The fair opens today.\nBring your pets!"}));
+    endpoint_.Deliver(32, Encode(GazetteChangeMessage{.number = 1, .body = "I am not allowed to write this"}));
     server_->Tick();
     auto pages = PagesTo(31);
     ASSERT_EQ(pages.size(), 1u);
@@ -56,10 +50,10 @@ TEST_F(GazetteServer, AdministratorsWriteArticlesAndEveryoneReadsThem) {
     EXPECT_EQ(ReadWholeFile(Path("gazette.dat")),
               "0.340000\n2\nAdminAnn\n07/04/26\nThe fair opens today. Bring your pets!\n1000\n");
 
-    endpoint_.Deliver(31, Encode(GazetteChangeMessage{-1, 4, "Second story"}));
+    endpoint_.Deliver(31, Encode(GazetteChangeMessage{.number = 4, .body = "Second story"}));
     server_->Tick();
     endpoint_.TakeSent();
-    endpoint_.Deliver(32, Encode(RequestGazetteMessage{0}));
+    endpoint_.Deliver(32, Encode(RequestGazetteMessage{.all = 0}));
     server_->Tick();
     pages = PagesTo(32);
     ASSERT_EQ(pages.size(), 1u);  // only the newest
@@ -67,7 +61,7 @@ TEST_F(GazetteServer, AdministratorsWriteArticlesAndEveryoneReadsThem) {
     EXPECT_EQ(std::get<5>(pages[0]), "Second story");
 
     endpoint_.TakeSent();
-    endpoint_.Deliver(32, Encode(RequestGazetteMessage{1}));
+    endpoint_.Deliver(32, Encode(RequestGazetteMessage{.all = 1}));
     server_->Tick();
     pages = PagesTo(32);
     ASSERT_EQ(pages.size(), 2u);
@@ -76,12 +70,12 @@ TEST_F(GazetteServer, AdministratorsWriteArticlesAndEveryoneReadsThem) {
 
     // A connection the server does not know is told to go.
     endpoint_.TakeSent();
-    endpoint_.Deliver(77, Encode(RequestGazetteMessage{1}));
+    endpoint_.Deliver(77, Encode(RequestGazetteMessage{.all = 1}));
     server_->Tick();
     const std::vector<Received> sent = SentTo(77);
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent[0].id, kMsgDisconnectOrder);
-    EXPECT_EQ(sent[0].Int(0), 1);
+    EXPECT_EQ(RefusalCode(sent[0]), ToInt(DisconnectCode::NotFound));
 
     // The shutdown writes the file; the next start reads the same two articles.
     server_.reset();

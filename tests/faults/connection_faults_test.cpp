@@ -14,7 +14,6 @@
 
 #include "net/message_names.h"
 #include "net/packet.h"
-#include "protocol/gazette_messages.h"
 #include "tests/faults/fault_sockets.h"
 #include "tests/support/descriptor_limit.h"
 #include "tests/server/server_harness.h"
@@ -88,7 +87,7 @@ TEST_F(ConnectionFaults, ClientThatNeverReadsIsDroppedAtItsQueueCap) {
     ASSERT_EQ(watcher->WaitForChat("** NEW PLAYER Stalled has joined.").id, kMsgCchat) << server_->Log();
 
     std::vector<uint8_t> requests;
-    const std::vector<uint8_t> one = Packet(Encode(RequestGazetteMessage{1}));
+    const std::vector<uint8_t> one = Packet(Encode(RequestGazetteMessage{.all = 1}));
     for (int i = 0; i < 100; ++i) requests.insert(requests.end(), one.begin(), one.end());
     Received left;
     // At most 20000 requests (360 MB of answers); the server must give up long before.

@@ -60,8 +60,8 @@ TEST(CrashDuringSaves, EveryFileLoadsAfterAKillAndNothingSavedIsLost) {
         savers.push_back(std::make_unique<TestClient>(server.Port()));
         const Received reply = savers.back()->Login(name, "pw");
         ASSERT_EQ(reply.id, kMsgStartPlaying) << server.Log();
-        accounts[name] = {reply.Int(0), Clock::now()};
-        savers.back()->Send(MakeInts(kMsgInvMove, {0, 1}));
+        accounts[name] = {reply.As<StartPlayingMessage>().userId, Clock::now()};
+        savers.back()->Send(Encode(InvMoveMessage{.from = 0, .to = 1}));
     }
     const auto savedMove = [&](const std::string& name) {
         ServerPlayer player(0, CurrentCalendarTime());
@@ -70,7 +70,7 @@ TEST(CrashDuringSaves, EveryFileLoadsAfterAKillAndNothingSavedIsLost) {
     };
     const auto everyMoveSaved = Clock::now() + std::chrono::seconds(15);
     for (bool all = false; !all && Clock::now() < everyMoveSaved;) {
-        for (auto& saver : savers) saver->Send(MakeInts(kMsgSHeartbeat, {}));
+        for (auto& saver : savers) saver->Send(Encode(SHeartbeatMessage{}));
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         all = true;
         for (int i = 0; i < kSavers && all; ++i) all = savedMove("Saver" + std::to_string(i));
@@ -84,8 +84,8 @@ TEST(CrashDuringSaves, EveryFileLoadsAfterAKillAndNothingSavedIsLost) {
     std::thread movers([&] {
         for (int step = 0; !stop; ++step) {
             for (auto& saver : savers) {
-                saver->Send(MakeInts(kMsgInvMove, {step % 2 == 0 ? 1 : 2, step % 2 == 0 ? 2 : 1}));
-                if (step % 20 == 0) saver->Send(MakeInts(kMsgSHeartbeat, {}));
+                saver->Send(Encode(InvMoveMessage{.from = step % 2 == 0 ? 1 : 2, .to = step % 2 == 0 ? 2 : 1}));
+                if (step % 20 == 0) saver->Send(Encode(SHeartbeatMessage{}));
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
@@ -100,7 +100,7 @@ TEST(CrashDuringSaves, EveryFileLoadsAfterAKillAndNothingSavedIsLost) {
                 const Received reply = keep.back()->Login(name, "pw");
                 if (reply.id != kMsgStartPlaying) break;  // the server is gone
                 std::lock_guard<std::mutex> lock(accountsMutex);
-                accounts[name] = {reply.Int(0), Clock::now()};
+                accounts[name] = {reply.As<StartPlayingMessage>().userId, Clock::now()};
             }
         });
     }
@@ -159,8 +159,8 @@ TEST(CrashDuringSaves, EveryFileLoadsAfterAKillAndNothingSavedIsLost) {
     for (const auto& [name, userId] : onDisk) {
         TestClient client(server.Port());
         const Received reply = client.Login(name, "pw");
-        ASSERT_EQ(reply.id, kMsgStartPlaying) << name << " code " << reply.Int(0) << "\n" << server.Log();
-        EXPECT_EQ(reply.Int(0), userId) << name;
+        ASSERT_EQ(reply.id, kMsgStartPlaying) << name << " code " << RefusalCode(reply) << "\n" << server.Log();
+        EXPECT_EQ(reply.As<StartPlayingMessage>().userId, userId) << name;
     }
     // An account lost with the crash may be created again; its id is never one handed out
     // before. (Its name can stay taken: the name index reaches the disk before the user file.)
@@ -170,10 +170,11 @@ TEST(CrashDuringSaves, EveryFileLoadsAfterAKillAndNothingSavedIsLost) {
         TestClient client(server.Port());
         const Received reply = client.Login(name, "pw");
         if (reply.id == kMsgStartPlaying) {
-            EXPECT_EQ(ids.count(reply.Int(0)), 0u) << "user id " << reply.Int(0) << " handed out again";
+            const int32_t userId = reply.As<StartPlayingMessage>().userId;
+            EXPECT_EQ(ids.count(userId), 0u) << "user id " << userId << " handed out again";
         } else {
             EXPECT_EQ(reply.id, kMsgDisconnectOrder) << name << "\n" << server.Log();
-            EXPECT_EQ(reply.Int(0), 4) << name;  // "already taken", nothing worse
+            EXPECT_EQ(RefusalCode(reply), ToInt(DisconnectCode::NameTaken)) << name;  // nothing worse
             ++namesLeftTaken;
         }
     }

@@ -67,7 +67,8 @@ std::string FreshLoginProblem(ServerProcess& server) {
         if (!client.IsOpen()) return "cannot connect\n" + server.Log();
         const Received reply = client.Login(name, "pw");
         if (reply.id == kMsgDisconnectOrder) {
-            return "new account " + name + " refused with code " + std::to_string(reply.Int(0)) + "\n" + server.Log();
+            return "new account " + name + " refused with code " + std::to_string(RefusalCode(reply)) + "\n" +
+                   server.Log();
         }
         if (reply.id != kMsgStartPlaying) return "no answer to the login of " + name + "\n" + server.Log();
     }
@@ -76,8 +77,8 @@ std::string FreshLoginProblem(ServerProcess& server) {
         TestClient again(server.Port());
         const Received reply = again.Login(name, "pw");
         if (reply.id == kMsgStartPlaying) return "";
-        if (reply.id != kMsgDisconnectOrder || reply.Int(0) != 5) {
-            return "second login of " + name + " refused with code " + std::to_string(reply.Int(0)) + "\n" +
+        if (RefusalCode(reply) != ToInt(DisconnectCode::AlreadyOnline)) {
+            return "second login of " + name + " refused with code " + std::to_string(RefusalCode(reply)) + "\n" +
                    server.Log();
         }
         usleep(20 * 1000);  // the first connection's close is still on its way

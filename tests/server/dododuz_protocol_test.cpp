@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "net/message_names.h"
-#include "protocol/gazette_messages.h"
 #include "tests/server/server_harness.h"
 #include "tests/server/user_files.h"
 #include "tests/support/whole_file.h"
@@ -33,7 +32,7 @@ protected:
         auto client = std::make_unique<TestClient>(server_.Port());
         EXPECT_EQ(client->Login(name, "pw").id, kMsgStartPlaying) << name;
         client->WaitFor(kMsgMoney);
-        client->Send(MakeInts(kMsgFarmWorldMove, {1, 0}));
+        client->Send(Encode(FarmWorldMoveMessage{.direction = 1, .petSlot = 0}));
         EXPECT_TRUE(client->WaitFor(kMsgLeaveFarm).id) << name;
         return client;
     }
@@ -62,7 +61,7 @@ TEST_F(DododuzServer, AnswersALineSaidNearItToEveryWorldPlayer) {
             }
         }
         ASSERT_TRUE(answer.id) << server_.Log();
-        EXPECT_EQ(answer.Int(0), 0);  // the world channel
+        EXPECT_EQ(answer.As<CchatMessage>().channel, ToInt(ChatChannel::Spoken));  // the world channel
         EXPECT_GT(answer.ChatText().size(), prefix.size());
     }
 }
@@ -81,7 +80,8 @@ TEST_F(DododuzServer, LinesSaidFarAwayGetNoAnswerAndTheBrainIsSavedAtShutdown) {
 TEST_F(DododuzServer, AdministratorsPostGazetteArticlesThatSurviveARestart) {
     auto editor = std::make_unique<TestClient>(server_.Port());
     ASSERT_EQ(editor->Login("Editor", "pw").id, kMsgStartPlaying);
-    editor->Send(Encode(GazetteChangeMessage{-1, 2, "Fair today"}));
+    editor->Send(Encode(
+        GazetteChangeMessage{.position = GazetteChangeMessage::kNewArticle, .number = 2, .body = "Fair today"}));
     ASSERT_TRUE(editor->WaitFor(kMsgGazettePage).id) << server_.Log();
     EXPECT_EQ(server_.Stop(SIGTERM), 0);
     EXPECT_NE(server_.ReadFile("gazette.dat").find("Fair today"), std::string::npos);

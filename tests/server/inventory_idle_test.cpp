@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "net/message_names.h"
+#include "protocol/protocol.h"
 #include "server/user_file.h"
 #include "tests/server/server_harness.h"
 #include "tests/server/user_files.h"
@@ -22,18 +23,11 @@ struct Slot {
 };
 
 std::vector<Slot> Entries(const Received& change, int32_t* flag = nullptr) {
-    NetMessage fields = change.Fields();
-    int32_t replace = 0;
-    fields.ReadInt(replace);
-    if (flag) *flag = replace;
+    const auto message = change.As<InventoryChangeMessage>();
+    if (flag) *flag = message.replace;
     std::vector<Slot> slots;
-    for (;;) {
-        int32_t slot = -1, a = 0, b = 0;
-        uint8_t kind = 0;
-        fields.ReadInt(slot);
-        if (slot == -1 || fields.Failed()) break;
-        fields.ReadByte(kind).ReadInt(a).ReadInt(b);
-        slots.push_back({slot, kind, a});
+    for (const InventoryEntry& entry : message.entries) {
+        slots.push_back({entry.slot, entry.item.kind_, entry.item.grade_});
     }
     return slots;
 }
@@ -56,7 +50,7 @@ TEST(Inventory, MovesFollowTheSlotRules) {
     client.WaitFor(kMsgMoney);
 
     size_t mark = client.Mark();
-    client.Send(MakeInts(kMsgInvMove, {0, 5}));
+    client.Send(Encode(InvMoveMessage{.from = 0, .to = 5}));
     const Received second = [&] {
         client.WaitFor(kMsgInventoryChange);
         return client.WaitFor(kMsgInventoryChange);
@@ -68,16 +62,16 @@ TEST(Inventory, MovesFollowTheSlotRules) {
     EXPECT_EQ(Entries(changes[1]), (std::vector<Slot>{{5, 1, 3}}));
     const auto states = client.Since(mark, kMsgTradeState);
     ASSERT_EQ(states.size(), 1u);
-    EXPECT_EQ(states[0].Int(0), 0);
-    EXPECT_EQ(states[0].Int(1), 0);
+    EXPECT_EQ(states[0].As<TradeStateMessage>().whose, ToInt(TradeSide::Own));
+    EXPECT_EQ(states[0].As<TradeStateMessage>().agreed, 0);
 
     // Broken rules change and send nothing: empty source, occupied target, an offer slot
     // while not trading, slots outside 0-29, a short message.
     mark = client.Mark();
     for (auto [from, to] : std::vector<std::pair<int, int>>{{0, 6}, {1, 5}, {1, 27}, {1, 30}, {-1, 2}, {30, 2}}) {
-        client.Send(MakeInts(kMsgInvMove, {from, to}));
+        client.Send(Encode(InvMoveMessage{.from = from, .to = to}));
     }
-    client.Send(MakeInts(kMsgInvMove, {1}));
+    client.Send(Cut(Encode(InvMoveMessage{.from = 1}), 8));
     client.Send(MakeChat("done"));
     client.WaitForChat("Mover says, done");
     EXPECT_TRUE(client.Since(mark, kMsgInventoryChange).empty());
@@ -91,7 +85,7 @@ TEST(Inventory, ALeavingPlayersMovesAreWrittenAtOnce) {
     {
         TestClient client(server.Port());
         ASSERT_EQ(client.Login("Mover", "pw").id, kMsgStartPlaying);
-        client.Send(MakeInts(kMsgInvMove, {0, 7}));
+        client.Send(Encode(InvMoveMessage{.from = 0, .to = 7}));
         client.WaitFor(kMsgInventoryChange);
         ASSERT_TRUE(client.WaitFor(kMsgInventoryChange).id);
     }
@@ -130,12 +124,12 @@ TEST(Inventory, ConversionShopTable) {
         ASSERT_EQ(client.Login(c.name, "pw").id, kMsgStartPlaying) << c.name;
         client.WaitFor(kMsgMoney);
         // Only world players may convert.
-        client.Send(MakeInts(kMsgConvertinstore, {}));
-        EXPECT_EQ(client.WaitFor(kMsgDisconnectOrder).Int(0), 1) << c.name;
-        client.Send(MakeInts(kMsgFarmWorldMove, {1, 0}));
+        client.Send(Encode(ConvertinstoreMessage{}));
+        EXPECT_EQ(RefusalCode(client.WaitFor(kMsgDisconnectOrder)), ToInt(DisconnectCode::NotFound)) << c.name;
+        client.Send(Encode(FarmWorldMoveMessage{.direction = 1, .petSlot = 0}));
         ASSERT_TRUE(client.WaitFor(kMsgLeaveFarm).id) << c.name;
         const size_t mark = client.Mark();
-        client.Send(MakeInts(kMsgConvertinstore, {}));
+        client.Send(Encode(ConvertinstoreMessage{}));
         client.Send(MakeChat("done"));
         client.WaitForChat(std::string(c.name) + " says, done");
         const auto changes = client.Since(mark, kMsgInventoryChange);
@@ -162,7 +156,7 @@ TEST(IdleKick, SilentPlayersAreClosedAfterTheIdleTime) {
     const auto started = std::chrono::steady_clock::now();
     Received closed;
     while (!closed.id && std::chrono::steady_clock::now() - started < std::chrono::seconds(6)) {
-        active.Send(MakeInts(kMsgSHeartbeat, {}));
+        active.Send(Encode(SHeartbeatMessage{}));
         closed = sleepy.WaitFor(kMsgClose, 200);
     }
     ASSERT_TRUE(closed.id);
@@ -172,7 +166,7 @@ TEST(IdleKick, SilentPlayersAreClosedAfterTheIdleTime) {
     EXPECT_TRUE(sleepy.WaitClosed());
     // Heartbeats kept the other player; the connection that never logged in was never kicked.
     for (int i = 0; i < 5; ++i) {
-        active.Send(MakeInts(kMsgSHeartbeat, {}));
+        active.Send(Encode(SHeartbeatMessage{}));
         active.Drain(200);
     }
     EXPECT_FALSE(active.Since(0, kMsgClose).size());
@@ -206,8 +200,8 @@ TEST(CrashSafety, EveryUserFileLoadsAfterAKillDuringSaves) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400 + random() % 1200);
         while (std::chrono::steady_clock::now() < until) {
             for (auto& client : clients) {
-                client->Send(MakeInts(kMsgSHeartbeat, {}));
-                client->Send(MakeInts(kMsgInvMove, {0, 1 + static_cast<int32_t>(random() % 19)}));
+                client->Send(Encode(SHeartbeatMessage{}));
+                client->Send(Encode(InvMoveMessage{.from = 0, .to = 1 + static_cast<int32_t>(random() % 19)}));
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }

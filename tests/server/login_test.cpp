@@ -32,40 +32,29 @@ protected:
 TEST_F(LoginTest, NewAccountGetsStateInOrderAndAHashedUserFile) {
     TestClient client(server_.Port());
     ASSERT_TRUE(client.IsOpen());
-    const size_t start = client.Mark();
+    const size_t mark = client.Mark();
     const Received reply = client.Login("Tester1", "Secret");
     ASSERT_EQ(reply.id, kMsgStartPlaying) << server_.Log();
-    EXPECT_EQ(reply.Int(0), 1);                       // the first account
-    EXPECT_EQ(reply.Int(1), client.ConnectionId());
-    EXPECT_EQ(reply.Int(2), 0);
+    const StartPlayingMessage start = reply.As<StartPlayingMessage>();
+    EXPECT_EQ(start.userId, 1);  // the first account
+    EXPECT_EQ(start.connectionId, client.ConnectionId());
+    EXPECT_EQ(start.level, ToInt(AccountLevel::Player));
     client.WaitForChat("** NEW PLAYER Tester1 has joined.");
 
     std::vector<MessageId> ids;
-    for (size_t i = start; i < client.Log().size(); ++i) ids.push_back(client.Log()[i].id);
+    for (size_t i = mark; i < client.Log().size(); ++i) ids.push_back(client.Log()[i].id);
     const std::vector<MessageId> expected = {kMsgPlainTextGreeting, kMsgConnected,  kMsgStartPlaying, kMsgGetPetLibIDs,
                                              kMsgInventoryChange,   kMsgGetFarmPet, kMsgMoney,        kMsgCchat};
     ASSERT_GE(ids.size(), expected.size());
     EXPECT_EQ(std::vector<MessageId>(ids.begin(), ids.begin() + static_cast<long>(expected.size())), expected);
 
-    const Received inventory = client.Since(start, kMsgInventoryChange).at(0);
-    NetMessage fields = inventory.Fields();
-    int32_t replace = 0;
-    fields.ReadInt(replace);
-    EXPECT_EQ(replace, 1);
-    int kinds[30] = {};
-    for (int i = 0; i < 30; ++i) {
-        int32_t slot = 0, a = 0, b = 0;
-        uint8_t kind = 0;
-        fields.ReadInt(slot).ReadByte(kind).ReadInt(a).ReadInt(b);
-        ASSERT_EQ(slot, i);
-        kinds[i] = kind;
-    }
-    int32_t end = 0;
-    fields.ReadInt(end);
-    EXPECT_EQ(end, -1);
-    EXPECT_EQ(kinds[0], 1);
-    EXPECT_EQ(kinds[11], 2);
-    EXPECT_EQ(client.Since(start, kMsgGetFarmPet).at(0).Int(0), 0);
+    const auto inventory = client.Since(mark, kMsgInventoryChange).at(0).As<InventoryChangeMessage>();
+    EXPECT_EQ(inventory.replace, 1);
+    ASSERT_EQ(inventory.entries.size(), 30u);
+    for (int i = 0; i < 30; ++i) ASSERT_EQ(inventory.entries[static_cast<size_t>(i)].slot, i);
+    EXPECT_EQ(inventory.entries[0].item.kind_, static_cast<int8_t>(ItemKind::Brew));
+    EXPECT_EQ(inventory.entries[11].item.kind_, static_cast<int8_t>(ItemKind::Tonic));
+    EXPECT_EQ(client.Since(mark, kMsgGetFarmPet).at(0).As<GetFarmPetMessage>().slot, 0);
 
     const std::string file = server_.WaitForFileWith("users/tester1.usr", "$argon2id$");
     EXPECT_EQ(file.rfind("0.340000\n1 0\nTester1\n$argon2id$", 0), 0u) << file;
@@ -84,11 +73,11 @@ TEST_F(LoginTest, ReturningPlayerWithOtherCapitalsFindsTheSameAccount) {
     Received reply;
     for (int attempt = 0; attempt < 20; ++attempt) {
         reply = again.Login("tESTER1", "SECRET");
-        if (reply.id != kMsgDisconnectOrder || reply.Int(0) != 5) break;
+        if (RefusalCode(reply) != ToInt(DisconnectCode::AlreadyOnline)) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     ASSERT_EQ(reply.id, kMsgStartPlaying);
-    EXPECT_EQ(reply.Int(0), 1);
+    EXPECT_EQ(reply.As<StartPlayingMessage>().userId, 1);
     again.WaitForChat("** Tester1 has joined.");
 }
 
@@ -105,16 +94,24 @@ TEST_F(LoginTest, RefusalsCarryTheirCodes) {
             int code;
         };
         const Case cases[] = {
-            {"Someone", "pw", 0.33f, 6}, {"Someone", "pw", 0.35f, 6}, {"", "pw", 0.34f, 2},
-            {"Someone", "", 0.34f, 2},   {"a/b", "pw", 0.34f, 2},     {".hidden", "pw", 0.34f, 2},
-            {"a:b", "pw", 0.34f, 2},     {"Offline", "wrong", 0.34f, 3}, {"BILL1", "pw", 0.34f, 5},
-            {"TAKEN", "pw", 0.34f, 4}, {"Bi11l", "pw", 0.34f, 5},   {std::string(990, 'x'), "pw", 0.34f, 2},
+            {"Someone", "pw", 0.33f, 6},
+            {"Someone", "pw", 0.35f, 6},
+            {"", "pw", kClientVersion, 2},
+            {"Someone", "", kClientVersion, 2},
+            {"a/b", "pw", kClientVersion, 2},
+            {".hidden", "pw", kClientVersion, 2},
+            {"a:b", "pw", kClientVersion, 2},
+            {"Offline", "wrong", kClientVersion, 3},
+            {"BILL1", "pw", kClientVersion, 5},
+            {"TAKEN", "pw", kClientVersion, 4},
+            {"Bi11l", "pw", kClientVersion, 5},
+            {std::string(990, 'x'), "pw", kClientVersion, 2},
         };
         for (const Case& c : cases) {
             TestClient client(server_.Port());
             const Received reply = client.Login(c.name, c.password, c.version);
             ASSERT_EQ(reply.id, kMsgDisconnectOrder) << c.name;
-            EXPECT_EQ(reply.Int(0), c.code) << c.name.substr(0, 20) << " " << c.version;
+            EXPECT_EQ(reply.As<DisconnectOrderMessage>().code, c.code) << c.name.substr(0, 20) << " " << c.version;
         }
         // The owner was not disturbed.
         owner.Send(MakeChat("still here"));
@@ -128,7 +125,7 @@ TEST_F(LoginTest, RefusalsCarryTheirCodes) {
         for (int tries = 0; tries < 50; ++tries) {  // the owner's close may still be on its way
             TestClient again(server_.Port());
             reply = again.Login(name, password);
-            if (reply.id != kMsgDisconnectOrder || reply.Int(0) != 5) break;
+            if (RefusalCode(reply) != ToInt(DisconnectCode::AlreadyOnline)) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         EXPECT_EQ(reply.id, kMsgStartPlaying) << name;
@@ -136,10 +133,10 @@ TEST_F(LoginTest, RefusalsCarryTheirCodes) {
     // A handler that cannot find its sender answers code 1: "fire" needs a world player.
     TestClient farmer(server_.Port());
     ASSERT_EQ(farmer.Login("Farmer", "pw").id, kMsgStartPlaying);
-    farmer.Send(MakeInts(kMsgFire, {}));
+    farmer.Send(Encode(FireMessage{}));
     const Received order = farmer.WaitFor(kMsgDisconnectOrder);
     ASSERT_TRUE(order.id);
-    EXPECT_EQ(order.Int(0), 1);
+    EXPECT_EQ(order.As<DisconnectOrderMessage>().code, ToInt(DisconnectCode::NotFound));
 }
 
 TEST(LoginFiles, BansAndOldFilesAndPlainPasswords) {
@@ -184,12 +181,12 @@ TEST(LoginFiles, BansAndOldFilesAndPlainPasswords) {
     TestClient a(server.Port());
     Received reply = a.Login("banned", "PW");
     ASSERT_EQ(reply.id, kMsgDisconnectOrder);
-    EXPECT_EQ(reply.Int(0), 7);
+    EXPECT_EQ(reply.As<DisconnectOrderMessage>().code, ToInt(DisconnectCode::TemporarilyBanned));
 
     TestClient b(server.Port());
     reply = b.Login("Forever", "pw");
     ASSERT_EQ(reply.id, kMsgDisconnectOrder);
-    EXPECT_EQ(reply.Int(0), 8);
+    EXPECT_EQ(reply.As<DisconnectOrderMessage>().code, ToInt(DisconnectCode::PermanentlyBanned));
 
     TestClient c(server.Port());
     ASSERT_EQ(c.Login("Almost", "pw").id, kMsgStartPlaying);
@@ -200,13 +197,11 @@ TEST(LoginFiles, BansAndOldFilesAndPlainPasswords) {
     const size_t mark = d.Mark();
     reply = d.Login("oldtimer", "oldpass");
     ASSERT_EQ(reply.id, kMsgStartPlaying) << server.Log();
-    EXPECT_EQ(reply.Int(0), 503);
-    const Received money = d.WaitFor(kMsgMoney);
-    EXPECT_EQ(money.Int(0), 170);
+    EXPECT_EQ(reply.As<StartPlayingMessage>().userId, 503);
+    EXPECT_EQ(d.WaitFor(kMsgMoney).As<MoneyMessage>().money, 170);
     EXPECT_TRUE(d.Since(mark, kMsgGetFarmPet).empty());
     EXPECT_TRUE(d.Since(mark, kMsgGetPetDef).empty());
-    const Received ids = d.Since(mark, kMsgGetPetLibIDs).at(0);
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(ids.Int(i), -1);
+    for (int32_t id : d.Since(mark, kMsgGetPetLibIDs).at(0).As<GetPetLibIDsMessage>().bookIds) EXPECT_EQ(id, -1);
     d.WaitForChat("** OldTimer has joined.");
 
     // The plain password is rewritten hashed at the next save; the ban of Almost is cleared.
@@ -230,10 +225,9 @@ TEST(LoginFiles, BansAndOldFilesAndPlainPasswords) {
     const std::vector<MessageId> expected = {kMsgPlainTextGreeting, kMsgConnected, kMsgStartPlaying, kMsgGetPetDef,
                                              kMsgGetPetLibIDs, kMsgInventoryChange, kMsgGetFarmPet, kMsgMoney};
     EXPECT_EQ(order, expected);
-    const Received definition = e.Since(start, kMsgGetPetDef).at(0);
-    EXPECT_EQ(definition.Int(0), 2);
-    EXPECT_EQ(e.Since(start, kMsgGetPetLibIDs).at(0).Int(2), 44);
-    EXPECT_EQ(e.Since(start, kMsgMoney).at(0).Int(0), 33);
+    EXPECT_EQ(e.Since(start, kMsgGetPetDef).at(0).As<GetPetDefMessage>().slot, 2);
+    EXPECT_EQ(e.Since(start, kMsgGetPetLibIDs).at(0).As<GetPetLibIDsMessage>().bookIds[2], 44);
+    EXPECT_EQ(e.Since(start, kMsgMoney).at(0).As<MoneyMessage>().money, 33);
     EXPECT_EQ(server.Stop(SIGTERM), 0);
 }
 

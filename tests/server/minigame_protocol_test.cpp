@@ -34,12 +34,15 @@ std::map<std::string, int> Totals(const ServerProcess& server) {
 }
 
 float AgeIn(const Received& farmPet) {
-    NetMessage fields = farmPet.Fields();
-    int32_t slot = -1;
-    FarmPet pet;
-    EXPECT_TRUE(ReadFarmPetMessage(fields, slot, pet));
-    EXPECT_EQ(slot, 0);
-    return pet.age_;
+    const auto aged = farmPet.As<GetFarmPetMessage>();
+    EXPECT_EQ(aged.slot, 0);
+    return aged.pet.age_;
+}
+
+// The player a "playerArrives" or "playerLeaves" is about.
+int32_t PlayerOf(const Received& message) {
+    return message.id == kMsgPlayerArrives ? message.As<PlayerArrivesMessage>().connectionId
+                                           : message.As<PlayerLeavesMessage>().connectionId;
 }
 
 // Whether viewer has been sent the message about player (playerLeaves or playerArrives; -1:
@@ -50,10 +53,10 @@ bool SeesWithin(TestClient& viewer, MessageId id, int32_t player, size_t mark, c
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < until) {
         for (const Received& message : viewer.Since(mark, id)) {
-            if (player < 0 || message.Int(0) == player) return true;
+            if (player < 0 || PlayerOf(message) == player) return true;
         }
         for (TestClient* client : all) {
-            client->Send(MakeInts(kMsgSHeartbeat, {}));
+            client->Send(Encode(SHeartbeatMessage{}));
             client->Drain(client == &viewer ? 40 : 1);
         }
     }
@@ -94,7 +97,7 @@ TEST(Minigames, StartsStopsRewardsAndAgeing) {
     EXPECT_EQ(ShownMoney(old), 5);
     const auto alerts = old.Since(mark, kMsgInventoryAlert);
     ASSERT_EQ(alerts.size(), 1u);
-    const int32_t prizeSlot = alerts[0].Int(0);
+    const int32_t prizeSlot = alerts[0].As<InventoryAlertMessage>().slot;
     ASSERT_GE(prizeSlot, 0);
     ASSERT_LT(prizeSlot, 25);
     const ShownItem prize = ShownItems(old)[static_cast<size_t>(prizeSlot)];
@@ -131,7 +134,7 @@ TEST(Minigames, StartsStopsRewardsAndAgeing) {
     shop.Send(Start(kNoGameX, kFlagY));
     shop.Send(Start(kLevel4X, kFlagY));
     shop.Send(Stop(4, kStoreX, kFlagY));
-    shop.Send(MakeInts(kMsgGetHighScores, {3, 1}));
+    shop.Send(Encode(GetHighScoresMessage{.first = 3, .second = 1}));
     ASSERT_TRUE(Barrier(shop, "Shop", {}));
     for (const MessageId answer : {kMsgHighScoreTable, kMsgScoreInfo, kMsgMoney, kMsgGetFarmPet, kMsgInventoryChange,
                                    kMsgInventoryAlert, kMsgPetTooOld}) {
@@ -142,7 +145,7 @@ TEST(Minigames, StartsStopsRewardsAndAgeing) {
     TestClient farmer(server.Port());
     ASSERT_EQ(farmer.Login("Farmer", "pw").id, kMsgStartPlaying);
     farmer.Send(Start(0.0f, 1150.0f));
-    EXPECT_EQ(farmer.WaitFor(kMsgDisconnectOrder).Int(0), 1);
+    EXPECT_EQ(RefusalCode(farmer.WaitFor(kMsgDisconnectOrder)), ToInt(DisconnectCode::NotFound));
 
     ASSERT_EQ(server.Stop(SIGTERM), 0);
     const std::map<std::string, int> totals = Totals(server);
@@ -206,13 +209,13 @@ TEST(Minigames, GamesEndOnTheServerWhenTheWindowRunsOutOrThePlayerLeavesTheWorld
         ASSERT_TRUE(SeesWithin(eye, kMsgPlayerLeaves, id, eyeMark, all));
         mark = slow.Mark();
         if (sentHome) {
-            eye.Send(MakeInts(kMsgForceFromWorld, {id}));
+            eye.Send(Encode(ForceFromWorldMessage{.targetId = id}));
         } else {
-            slow.Send(MakeInts(kMsgFarmWorldMove, {0}));
+            slow.Send(Encode(FarmWorldMoveMessage{.direction = 0}));
         }
         ASSERT_TRUE(SeesWithin(slow, kMsgLeaveWorld, -1, mark, all));
         eyeMark = eye.Mark();
-        slow.Send(MakeInts(kMsgFarmWorldMove, {1, 0}));
+        slow.Send(Encode(FarmWorldMoveMessage{.direction = 1, .petSlot = 0}));
         slow.Send(MakeWorldPos(kLevel4X, kFlagY));
         ASSERT_TRUE(SeesWithin(eye, kMsgPlayerArrives, id, eyeMark, all));
     }

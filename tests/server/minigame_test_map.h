@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "net/message_names.h"
 #include "net/net_message.h"
+#include "protocol/protocol.h"
 #include "tests/server/server_harness.h"
 
 // Row 2 (y = 176) holds, in table order: 0 "Der Arev  Level 4" at x 244, 1 "Wenlow Pinball 2"
@@ -22,9 +22,7 @@ constexpr float kStoreX = 1222.0f;
 constexpr float kNoGameX = 1711.0f;
 constexpr const char* kLevel4Title = "Der Arev  Level 4";
 
-inline NetMessage Start(float x, float y) {
-    return MakeInts(kMsgMiniGameStart, {NetMessage::FloatBits(x), NetMessage::FloatBits(y)});
-}
+inline NetMessage Start(float x, float y) { return Encode(MiniGameStartMessage{.x = x, .y = y}); }
 inline NetMessage Stop(int32_t result, float x, float y) {
-    return MakeInts(kMsgMiniGameStop, {result, NetMessage::FloatBits(x), NetMessage::FloatBits(y)});
+    return Encode(MiniGameStopMessage{.result = result, .x = x, .y = y});
 }

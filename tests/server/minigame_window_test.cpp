@@ -26,7 +26,7 @@ protected:
         for (int slot = 0; slot < boardPotions; ++slot) items[slot] = {1, 0};
         std::ofstream(Path(UserPath("Walker"))) << TraderFile("Walker", 70, money, items);
         EXPECT_NE(LogIn("Walker", kWalker), nullptr);
-        endpoint_.Deliver(kWalker, MakeInts(kMsgFarmWorldMove, {1, 0}));
+        endpoint_.Deliver(kWalker, Encode(FarmWorldMoveMessage{.direction = 1, .petSlot = 0}));
         endpoint_.Deliver(kWalker, MakeWorldPos(kLevel4X, kFlagY));
         server_->Tick();
         ServerPlayer* player = server_->FindInWorld(kWalker);
@@ -39,7 +39,7 @@ protected:
         endpoint_.Deliver(kWalker, Start(kLevel4X, kFlagY));
         server_->Tick();
         clock_.Advance(milliseconds);
-        endpoint_.Deliver(kWalker, MakeInts(kMsgSHeartbeat, {}));  // no idle kick however long the game
+        endpoint_.Deliver(kWalker, Encode(SHeartbeatMessage{}));  // no idle kick however long the game
         endpoint_.Deliver(kWalker, Stop(result, kLevel4X, kFlagY));
         server_->Tick();
     }
@@ -136,7 +136,7 @@ TEST_F(MinigameWindow, AFullInventoryGetsNoPotionAndMoneyStopsAtTheTop) {
     ASSERT_TRUE(walker.items_[20].IsOccupied());
     int alerts = 0;
     for (const Received& message : TakeSentTo(kWalker)) {
-        if (message.id == kMsgInventoryAlert) alerts += message.Int(0) == 20 ? 1 : 100;
+        if (message.id == kMsgInventoryAlert) alerts += message.As<InventoryAlertMessage>().slot == 20 ? 1 : 100;
     }
     EXPECT_EQ(alerts, 1);
     endpoint_.Deliver(kWalker, MakeWorldPos(kLevel4X + 150.0f, kFlagY));

@@ -86,13 +86,17 @@ TEST_F(ServerCore, SeenTableHoldsAHundredPlayersAndAnnouncesTheNextWhenOneLeaves
     LogIn(players);
     ASSERT_EQ(server_->FarmList().Count(), 102);
     ForgetSent();
-    for (const auto& [id, name] : players) endpoint_.Deliver(id, MakeInts(kMsgFarmWorldMove, {1, 0}));
+    for (const auto& [id, name] : players) {
+        endpoint_.Deliver(id, Encode(FarmWorldMoveMessage{.direction = 1, .petSlot = 0}));
+    }
     server_->Tick();  // the moves, and each mover's first visibility update
     ASSERT_EQ(server_->WorldList().Count(), 102);
     TickAfter(1001);
     std::vector<int32_t> announced;
     for (const Received& message : SentTo(10)) {
-        if (message.id == kMsgPlayerArrives && message.Int(0) != 0) announced.push_back(message.Int(0));
+        if (message.id != kMsgPlayerArrives) continue;
+        const int32_t player = message.As<PlayerArrivesMessage>().connectionId;
+        if (player != 0) announced.push_back(player);
     }
     ASSERT_EQ(announced.size(), 100u);
     for (int i = 0; i < 100; ++i) EXPECT_EQ(announced[static_cast<size_t>(i)], 10 + i);
@@ -103,7 +107,11 @@ TEST_F(ServerCore, SeenTableHoldsAHundredPlayersAndAnnouncesTheNextWhenOneLeaves
     TickAfter(1001);
     std::vector<std::pair<MessageId, int32_t>> changes;
     for (const Received& message : SentTo(10)) {
-        if (message.id == kMsgPlayerLeaves || message.id == kMsgPlayerArrives) changes.emplace_back(message.id, message.Int(0));
+        if (message.id == kMsgPlayerLeaves) {
+            changes.emplace_back(message.id, message.As<PlayerLeavesMessage>().connectionId);
+        } else if (message.id == kMsgPlayerArrives) {
+            changes.emplace_back(message.id, message.As<PlayerArrivesMessage>().connectionId);
+        }
     }
     const std::vector<std::pair<MessageId, int32_t>> expected = {{kMsgPlayerLeaves, 15}, {kMsgPlayerArrives, 110}};
     EXPECT_EQ(changes, expected);
@@ -124,7 +132,7 @@ TEST_F(ServerCore, DesignSaleWaitsForTheOwnerAndFriendNewsWaitsForAnyone) {
         if (message.id == kMsgCchat && message.ChatText() == "** Someone purchased one of your pet designs!  You made $6!") {
             told = true;
         }
-        if (message.id == kMsgMoney) money = message.Int(0);
+        if (message.id == kMsgMoney) money = message.As<MoneyMessage>().money;
     }
     EXPECT_TRUE(told);
     EXPECT_EQ(money, 16);
@@ -155,7 +163,7 @@ TEST_F(ServerCore, TheNonPlayerPetHearsOnlyLinesSaidNearIt) {
     WriteUser("Near", 61, "pw");
     WriteUser("Far", 62, "pw");
     LogIn({{61, "Near"}, {62, "Far"}});
-    for (int32_t id : {61, 62}) endpoint_.Deliver(id, MakeInts(kMsgFarmWorldMove, {1, 0}));
+    for (int32_t id : {61, 62}) endpoint_.Deliver(id, Encode(FarmWorldMoveMessage{.direction = 1, .petSlot = 0}));
     endpoint_.Deliver(61, MakeWorldPos(1800.0f, 1300.0f));
     endpoint_.Deliver(62, MakeWorldPos(1800.0f, 1250.0f));  // 400 units away: not heard
     endpoint_.Deliver(62, MakeChat("too far"));
@@ -172,7 +180,7 @@ TEST_F(ServerCore, ShortAndGarbledMessagesAreDroppedWithoutHarm) {
     WriteUser("Walker", 71, "pw", 50);
     WriteUser("Farmer", 72, "pw", 50);
     LogIn({{71, "Walker"}, {72, "Farmer"}});
-    endpoint_.Deliver(71, MakeInts(kMsgFarmWorldMove, {1, 0}));
+    endpoint_.Deliver(71, Encode(FarmWorldMoveMessage{.direction = 1, .petSlot = 0}));
     server_->Tick();
     ASSERT_NE(server_->WorldList().Find(71), nullptr);
 

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -40,19 +41,7 @@ NetMessage Received::Fields() const {
     return message;
 }
 
-int32_t Received::Int(int index) const {
-    const size_t at = 4 + static_cast<size_t>(index) * 4;
-    if (at + 4 > payload.size()) return INT32_MIN;
-    return ReadLittleInt(payload.data() + at);
-}
-
-std::string Received::ChatText() const {
-    NetMessage message = Fields();
-    int32_t channel = 0;
-    static char text[5000];
-    message.ReadInt(channel).ReadString(text, sizeof text - 1);
-    return text;
-}
+std::string Received::ChatText() const { return As<CchatMessage>().text; }
 
 ServerProcess::ServerProcess(std::map<std::string, std::string> files, std::map<std::string, std::string> environment)
     : environment_(std::move(environment)) {
@@ -269,14 +258,14 @@ std::vector<Received> TestClient::Since(size_t index, MessageId id) const {
 
 Received TestClient::Login(const std::string& name, const std::string& password, float version) {
     const Received connected = WaitFor(kMsgConnected);
-    if (connected.id) connectionId_ = connected.Int(0);
+    if (connected.id) connectionId_ = connected.As<ConnectedMessage>().connectionId;
     Send(MakeNamePass(name, password, version));
     const int64_t deadline = NowMs() + 5000;
     for (;;) {
         for (; searched_ < log_.size(); ++searched_) {
             const Received& message = log_[searched_];
             if (message.id == kMsgStartPlaying) {
-                userId_ = message.Int(0);
+                userId_ = message.As<StartPlayingMessage>().userId;
                 return log_[searched_++];
             }
             if (message.id == kMsgDisconnectOrder) return log_[searched_++];
@@ -286,28 +275,22 @@ Received TestClient::Login(const std::string& name, const std::string& password,
     }
 }
 
+int32_t RefusalCode(const Received& reply) {
+    return reply.id == kMsgDisconnectOrder ? reply.As<DisconnectOrderMessage>().code : 0;
+}
+
 NetMessage MakeNamePass(const std::string& name, const std::string& password, float version) {
-    NetMessage message(static_cast<int32_t>(name.size() + password.size()) + 64);
-    message.WriteInt(static_cast<int32_t>(kMsgNamePass)).WriteInt(NetMessage::FloatBits(version));
-    message.WriteString(name).WriteString(password);
-    return message;
+    return Encode(NamePassMessage{.version = version, .name = name, .password = password});
 }
 
-NetMessage MakeChat(const std::string& line) {
-    NetMessage message(static_cast<int32_t>(line.size()) + 16);
-    message.WriteInt(static_cast<int32_t>(kMsgSchat)).WriteString(line);
-    return message;
-}
+NetMessage MakeChat(const std::string& line) { return Encode(SchatMessage{.line = line}); }
 
-NetMessage MakeInts(MessageId id, std::initializer_list<int32_t> values) {
-    NetMessage message(4 + 4 * static_cast<int32_t>(values.size()));
-    message.WriteInt(static_cast<int32_t>(id));
-    for (int32_t value : values) message.WriteInt(value);
-    return message;
-}
+NetMessage MakeWorldPos(float x, float y) { return Encode(WorldPosMessage{.x = x, .y = y}); }
 
-NetMessage MakeWorldPos(float x, float y) {
-    return MakeInts(kMsgWorldPos, {NetMessage::FloatBits(x), NetMessage::FloatBits(y)});
+NetMessage Cut(const NetMessage& message, int32_t length) {
+    NetMessage cut(length);
+    cut.WriteBytes(message.Data(), std::min(length, message.Length()));
+    return cut;
 }
 
 #include "base/calendar_time.h"

@@ -2,6 +2,8 @@
 // Runs the real game-server in a fresh folder on a free loopback port, and talks to it with
 // blocking TCP clients that frame packets like the game client.
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -9,6 +11,7 @@
 
 #include "base/hash_name.h"
 #include "net/net_message.h"
+#include "protocol/protocol.h"
 
 // A received message: its id and payload (id included).
 struct Received {
@@ -17,7 +20,18 @@ struct Received {
 
     // A buffer over the payload with the cursor after the id.
     NetMessage Fields() const;
-    int32_t Int(int index) const;  // the index-th int32 after the id
+    // The message read as M; a message of another id, one that fails to read or one with
+    // bytes left over fails the test and gives M's defaults.
+    template <class M>
+    M As() const {
+        M message;
+        NetMessage fields = Fields();
+        if (id != M::kId || !message.Read(fields) || fields.Cursor() != fields.Length()) {
+            ADD_FAILURE() << "message " << std::hex << id << " does not read as " << M::kId;
+            return M{};
+        }
+        return message;
+    }
     std::string ChatText() const;  // "cchat": the text field
 };
 
@@ -80,7 +94,7 @@ public:
     std::vector<Received> Since(size_t index, MessageId id) const;
 
     // Logs in and returns the reply: "startPlaying" or "disconnectOrder" (id 0 on timeout).
-    Received Login(const std::string& name, const std::string& password, float version = 0.34f);
+    Received Login(const std::string& name, const std::string& password, float version = kClientVersion);
     int32_t ConnectionId() const { return connectionId_; }
     int32_t UserId() const { return userId_; }
 
@@ -94,8 +108,13 @@ private:
     int32_t userId_ = 0;
 };
 
-// Message builders.
-NetMessage MakeNamePass(const std::string& name, const std::string& password, float version = 0.34f);
+// The code of a "disconnectOrder"; 0 for any other message (the answer to a login that
+// succeeded, or none at all).
+int32_t RefusalCode(const Received& reply);
+
+// The usual messages of a test client.
+NetMessage MakeNamePass(const std::string& name, const std::string& password, float version = kClientVersion);
 NetMessage MakeChat(const std::string& line);
-NetMessage MakeInts(MessageId id, std::initializer_list<int32_t> values);
 NetMessage MakeWorldPos(float x, float y);
+// The first length bytes of a message: one cut short, as no client would send it.
+NetMessage Cut(const NetMessage& message, int32_t length);

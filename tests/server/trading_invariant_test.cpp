@@ -109,7 +109,7 @@ TEST_F(TradeInvariant, RandomInterleavingsOnlyEverMovePotionsAndMoney) {
         if (!Online(actor)) {
             LogIn(actor);
             ASSERT_NE(Online(actor), nullptr);
-            endpoint_.Deliver(actor.connection, MakeInts(kMsgFarmWorldMove, {1, 0}));
+            endpoint_.Deliver(actor.connection, Encode(FarmWorldMoveMessage{.direction = 1, .petSlot = 0}));
         } else {
             const int32_t from = actor.connection;
             // Mostly one of the others; now and then the actor itself.
@@ -128,20 +128,20 @@ TEST_F(TradeInvariant, RandomInterleavingsOnlyEverMovePotionsAndMoney) {
             switch (pick(20)) {
                 case 0:
                 case 1:
-                    endpoint_.Deliver(from, MakeInts(kMsgRequTradeStart, {other.connection}));
+                    endpoint_.Deliver(from, Encode(RequTradeStartMessage{.targetId = other.connection}));
                     break;
                 case 2:
-                    endpoint_.Deliver(from, MakeInts(kMsgRequTradeStop, {}));
+                    endpoint_.Deliver(from, Encode(RequTradeStopMessage{}));
                     break;
                 case 3:
                 case 4:
-                    endpoint_.Deliver(from, MakeInts(kMsgTradeMoney, {sums[pick(9)]}));
+                    endpoint_.Deliver(from, Encode(TradeMoneyMessage{.money = sums[pick(9)]}));
                     break;
                 case 5:
                 case 6:
                 case 7:
                 case 8:
-                    endpoint_.Deliver(from, MakeInts(kMsgAgreeToTrade, {}));
+                    endpoint_.Deliver(from, Encode(AgreeToTradeMessage{}));
                     break;
                 case 9:
                 case 10:
@@ -152,31 +152,31 @@ TEST_F(TradeInvariant, RandomInterleavingsOnlyEverMovePotionsAndMoney) {
                     if (pick(4) != 0 && !held.empty() && !freeOffer.empty()) {
                         const int32_t source = held[static_cast<size_t>(pick(static_cast<int>(held.size())))];
                         const int32_t target = freeOffer[static_cast<size_t>(pick(static_cast<int>(freeOffer.size())))];
-                        endpoint_.Deliver(from, MakeInts(kMsgInvMove, {source, target}));
+                        endpoint_.Deliver(from, Encode(InvMoveMessage{.from = source, .to = target}));
                     } else {
-                        endpoint_.Deliver(from, MakeInts(kMsgInvMove, {pick(30), pick(30)}));
+                        endpoint_.Deliver(from, Encode(InvMoveMessage{.from = pick(30), .to = pick(30)}));
                     }
                     break;
                 case 18:
                 case 19:
-                    endpoint_.Deliver(from, MakeInts(kMsgAgreeToTrade, {}));
+                    endpoint_.Deliver(from, Encode(AgreeToTradeMessage{}));
                     break;
                 case 12:
-                    if (pick(3) == 0) endpoint_.Deliver(from, MakeInts(kMsgFarmWorldMove, {0}));
+                    if (pick(3) == 0) endpoint_.Deliver(from, Encode(FarmWorldMoveMessage{.direction = 0}));
                     break;
                 case 13:
-                    endpoint_.Deliver(from, MakeInts(kMsgFarmWorldMove, {1, 0}));
+                    endpoint_.Deliver(from, Encode(FarmWorldMoveMessage{.direction = 1, .petSlot = 0}));
                     break;
                 case 14:
                     // Two players act in the same tick.
-                    endpoint_.Deliver(from, MakeInts(kMsgAgreeToTrade, {}));
-                    if (other.connection) endpoint_.Deliver(other.connection, MakeInts(kMsgAgreeToTrade, {}));
+                    endpoint_.Deliver(from, Encode(AgreeToTradeMessage{}));
+                    if (other.connection) endpoint_.Deliver(other.connection, Encode(AgreeToTradeMessage{}));
                     break;
                 default:
                     if (pick(4) == 0) {
                         endpoint_.DeliverLocal(from, kMsgClose);
                     } else {
-                        endpoint_.Deliver(from, MakeInts(kMsgInvMove, {25 + pick(5), pick(25)}));
+                        endpoint_.Deliver(from, Encode(InvMoveMessage{.from = 25 + pick(5), .to = pick(25)}));
                     }
                     break;
             }

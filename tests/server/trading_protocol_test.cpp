@@ -11,12 +11,7 @@
 #include "tests/server/trading_test_support.h"
 
 namespace {
-std::string TradeStartName(const Received& start) {
-    NetMessage fields = start.Fields();
-    char name[64] = {};
-    fields.ReadString(name, sizeof name);
-    return name;
-}
+std::string TradeStartName(const Received& start) { return start.As<TradeStartMessage>().partnerName; }
 
 // Reads a user file the server wrote into a fresh player record.
 ServerPlayer StoredPlayer(const ServerProcess& server, const std::string& name) {
@@ -50,7 +45,7 @@ TEST(Trading, StartsAreRefusedWhileTheAskedPlayerTradesAndEitherSideMayStop) {
 
     size_t mark = ann.Mark();
     const size_t bobMark = bob.Mark();
-    ann.Send(MakeInts(kMsgRequTradeStart, {bob.ConnectionId()}));
+    ann.Send(Encode(RequTradeStartMessage{.targetId = bob.ConnectionId()}));
     ASSERT_TRUE(Barrier(ann, "Ann", world));
     ASSERT_EQ(ann.Since(mark, kMsgTradeStart).size(), 1u);
     EXPECT_EQ(TradeStartName(ann.Since(mark, kMsgTradeStart)[0]), "Bob");
@@ -64,12 +59,12 @@ TEST(Trading, StartsAreRefusedWhileTheAskedPlayerTradesAndEitherSideMayStop) {
     mark = ann.Mark();
     const size_t cidMark = cid.Mark();
     const size_t bobMark2 = bob.Mark();
-    cid.Send(MakeInts(kMsgRequTradeStart, {bob.ConnectionId()}));
-    cid.Send(MakeInts(kMsgRequTradeStart, {cid.ConnectionId()}));
-    cid.Send(MakeInts(kMsgRequTradeStart, {987654}));
-    ann.Send(MakeInts(kMsgRequTradeStart, {bob.ConnectionId()}));
-    bob.Send(MakeInts(kMsgRequTradeStart, {ann.ConnectionId()}));
-    dee.Send(MakeInts(kMsgRequTradeStart, {cid.ConnectionId()}));
+    cid.Send(Encode(RequTradeStartMessage{.targetId = bob.ConnectionId()}));
+    cid.Send(Encode(RequTradeStartMessage{.targetId = cid.ConnectionId()}));
+    cid.Send(Encode(RequTradeStartMessage{.targetId = 987654}));
+    ann.Send(Encode(RequTradeStartMessage{.targetId = bob.ConnectionId()}));
+    bob.Send(Encode(RequTradeStartMessage{.targetId = ann.ConnectionId()}));
+    dee.Send(Encode(RequTradeStartMessage{.targetId = cid.ConnectionId()}));
     dee.Send(MakeChat("farm done"));
     ASSERT_TRUE(dee.WaitForChat("Dee says, farm done").id);
     ASSERT_TRUE(Barrier(cid, "Cid", world));
@@ -83,18 +78,18 @@ TEST(Trading, StartsAreRefusedWhileTheAskedPlayerTradesAndEitherSideMayStop) {
 
     // Ann offers her potion and money: Bob sees it as his slot 30 and the sum.
     const size_t bobMark3 = bob.Mark();
-    ann.Send(MakeInts(kMsgInvMove, {0, 25}));
-    ann.Send(MakeInts(kMsgTradeMoney, {7}));
+    ann.Send(Encode(InvMoveMessage{.from = 0, .to = 25}));
+    ann.Send(Encode(TradeMoneyMessage{.money = 7}));
     ASSERT_TRUE(Barrier(ann, "Ann", world));
     EXPECT_EQ(ShownItems(bob)[30], (ShownItem{4, 2}));
     EXPECT_EQ(ShownItems(ann)[25], (ShownItem{4, 2}));
     ASSERT_EQ(bob.Since(bobMark3, kMsgTradeMoneyVal).size(), 1u);
-    EXPECT_EQ(bob.Since(bobMark3, kMsgTradeMoneyVal)[0].Int(0), 7);
+    EXPECT_EQ(bob.Since(bobMark3, kMsgTradeMoneyVal)[0].As<TradeMoneyValMessage>().money, 7);
 
     // Bob stops: both get "tradeStop" (the stopping side twice) and Ann's potion is back.
     mark = ann.Mark();
     const size_t bobMark4 = bob.Mark();
-    bob.Send(MakeInts(kMsgRequTradeStop, {}));
+    bob.Send(Encode(RequTradeStopMessage{}));
     ASSERT_TRUE(Barrier(bob, "Bob", world));
     EXPECT_EQ(ann.Since(mark, kMsgTradeStop).size(), 1u);
     EXPECT_EQ(bob.Since(bobMark4, kMsgTradeStop).size(), 2u);
@@ -105,7 +100,7 @@ TEST(Trading, StartsAreRefusedWhileTheAskedPlayerTradesAndEitherSideMayStop) {
 
     // Bob is free again: Cid may now trade with him.
     const size_t cidMark2 = cid.Mark();
-    cid.Send(MakeInts(kMsgRequTradeStart, {bob.ConnectionId()}));
+    cid.Send(Encode(RequTradeStartMessage{.targetId = bob.ConnectionId()}));
     ASSERT_TRUE(Barrier(cid, "Cid", world));
     EXPECT_EQ(cid.Since(cidMark2, kMsgTradeStart).size(), 1u);
     EXPECT_TRUE(TradeFails(cid, cidMark2).empty());
@@ -172,23 +167,24 @@ TEST(Trading, TheExchangeMovesOffersAndNetsMoneyOrFailsWithAReason) {
         TestClient p(server.Port()), q(server.Port());
         ASSERT_TRUE(EnterWorld(p, pName));
         ASSERT_TRUE(EnterWorld(q, qName));
-        p.Send(MakeInts(kMsgRequTradeStart, {q.ConnectionId()}));
+        p.Send(Encode(RequTradeStartMessage{.targetId = q.ConnectionId()}));
         ASSERT_TRUE(Barrier(p, pName, {&q}));
         const auto offer = [](TestClient& client, const std::vector<int>& slots) {
             for (size_t i = 0; i < slots.size(); ++i) {
-                client.Send(MakeInts(kMsgInvMove, {slots[i], kOwnOfferFirstSlot + static_cast<int32_t>(i)}));
+                const int32_t offerSlot = kOwnOfferFirstSlot + static_cast<int32_t>(i);
+                client.Send(Encode(InvMoveMessage{.from = slots[i], .to = offerSlot}));
             }
         };
         offer(p, c.pOffer);
         offer(q, c.qOffer);
-        p.Send(MakeInts(kMsgTradeMoney, {c.pSum}));
-        q.Send(MakeInts(kMsgTradeMoney, {c.qSum}));
+        p.Send(Encode(TradeMoneyMessage{.money = c.pSum}));
+        q.Send(Encode(TradeMoneyMessage{.money = c.qSum}));
         ASSERT_TRUE(Barrier(p, pName, {&q}));
         ASSERT_TRUE(Barrier(q, qName, {&p}));
         const size_t pMark = p.Mark(), qMark = q.Mark();
-        q.Send(MakeInts(kMsgAgreeToTrade, {}));
+        q.Send(Encode(AgreeToTradeMessage{}));
         ASSERT_TRUE(Barrier(q, qName, {&p}));
-        p.Send(MakeInts(kMsgAgreeToTrade, {}));  // P agrees last
+        p.Send(Encode(AgreeToTradeMessage{}));  // P agrees last
         ASSERT_TRUE(Barrier(p, pName, {&q}));
 
         const ShownInventory pItems = ShownItems(p), qItems = ShownItems(q);
@@ -240,15 +236,15 @@ TEST(Trading, AnOfferChangeAfterAgreementWithdrawsBothAgreements) {
     TestClient pat(server.Port()), quin(server.Port());
     ASSERT_TRUE(EnterWorld(pat, "Pat"));
     ASSERT_TRUE(EnterWorld(quin, "Quin"));
-    pat.Send(MakeInts(kMsgRequTradeStart, {quin.ConnectionId()}));
+    pat.Send(Encode(RequTradeStartMessage{.targetId = quin.ConnectionId()}));
     ASSERT_TRUE(Barrier(pat, "Pat", {&quin}));
-    pat.Send(MakeInts(kMsgInvMove, {0, 25}));
-    quin.Send(MakeInts(kMsgInvMove, {0, 25}));
+    pat.Send(Encode(InvMoveMessage{.from = 0, .to = 25}));
+    quin.Send(Encode(InvMoveMessage{.from = 0, .to = 25}));
     ASSERT_TRUE(Barrier(pat, "Pat", {&quin}));
     ASSERT_TRUE(Barrier(quin, "Quin", {&pat}));
 
     size_t patMark = pat.Mark(), quinMark = quin.Mark();
-    quin.Send(MakeInts(kMsgAgreeToTrade, {}));
+    quin.Send(Encode(AgreeToTradeMessage{}));
     ASSERT_TRUE(Barrier(quin, "Quin", {&pat}));
     EXPECT_EQ(TradeStates(quin, quinMark), (std::vector<std::pair<int32_t, int32_t>>{{0, 1}}));
     EXPECT_EQ(TradeStates(pat, patMark), (std::vector<std::pair<int32_t, int32_t>>{{1, 1}}));
@@ -256,7 +252,7 @@ TEST(Trading, AnOfferChangeAfterAgreementWithdrawsBothAgreements) {
     // Pat adds a potion after Quin agreed: both sides read "not agreed" for both.
     patMark = pat.Mark();
     quinMark = quin.Mark();
-    pat.Send(MakeInts(kMsgInvMove, {1, 26}));
+    pat.Send(Encode(InvMoveMessage{.from = 1, .to = 26}));
     ASSERT_TRUE(Barrier(pat, "Pat", {&quin}));
     EXPECT_EQ(TradeStates(pat, patMark), (std::vector<std::pair<int32_t, int32_t>>{{0, 0}, {1, 0}}));
     EXPECT_EQ(TradeStates(quin, quinMark), (std::vector<std::pair<int32_t, int32_t>>{{0, 0}, {1, 0}}));
@@ -264,14 +260,14 @@ TEST(Trading, AnOfferChangeAfterAgreementWithdrawsBothAgreements) {
     // Pat's agreement alone does not exchange anything now.
     patMark = pat.Mark();
     quinMark = quin.Mark();
-    pat.Send(MakeInts(kMsgAgreeToTrade, {}));
+    pat.Send(Encode(AgreeToTradeMessage{}));
     ASSERT_TRUE(Barrier(pat, "Pat", {&quin}));
     EXPECT_EQ(TradeStates(pat, patMark), (std::vector<std::pair<int32_t, int32_t>>{{0, 1}}));
     EXPECT_EQ(TradeStates(quin, quinMark), (std::vector<std::pair<int32_t, int32_t>>{{1, 1}}));
     EXPECT_TRUE(pat.Since(patMark, kMsgTradeStop).empty());
 
     // Quin agrees to the new offer: the exchange goes through.
-    quin.Send(MakeInts(kMsgAgreeToTrade, {}));
+    quin.Send(Encode(AgreeToTradeMessage{}));
     ASSERT_TRUE(Barrier(quin, "Quin", {&pat}));
     EXPECT_EQ(Bag(ShownItems(quin), 0, 35), (std::vector<ShownItem>{{2, 5}, {6, 1}}));
     EXPECT_EQ(Bag(ShownItems(pat), 0, 35), (std::vector<ShownItem>{{3, 4}}));
@@ -288,14 +284,14 @@ TEST(Trading, LeavingTheWorldOrDisconnectingEndsTheTradeAndReturnsTheOffers) {
     ASSERT_TRUE(EnterWorld(sue, "Sue"));
     ASSERT_TRUE(EnterWorld(*tom, "Tom"));
 
-    rex.Send(MakeInts(kMsgRequTradeStart, {sue.ConnectionId()}));
+    rex.Send(Encode(RequTradeStartMessage{.targetId = sue.ConnectionId()}));
     ASSERT_TRUE(Barrier(rex, "Rex", {&sue}));
-    rex.Send(MakeInts(kMsgInvMove, {0, 25}));
-    sue.Send(MakeInts(kMsgInvMove, {0, 25}));
+    rex.Send(Encode(InvMoveMessage{.from = 0, .to = 25}));
+    sue.Send(Encode(InvMoveMessage{.from = 0, .to = 25}));
     ASSERT_TRUE(Barrier(rex, "Rex", {&sue}));
     ASSERT_TRUE(Barrier(sue, "Sue", {&rex}));
     size_t sueMark = sue.Mark();
-    rex.Send(MakeInts(kMsgFarmWorldMove, {0}));
+    rex.Send(Encode(FarmWorldMoveMessage{.direction = 0}));
     ASSERT_TRUE(rex.WaitFor(kMsgLeaveWorld).id);
     ASSERT_TRUE(Barrier(sue, "Sue", {}));
     EXPECT_FALSE(sue.Since(sueMark, kMsgTradeStop).empty());
@@ -305,8 +301,8 @@ TEST(Trading, LeavingTheWorldOrDisconnectingEndsTheTradeAndReturnsTheOffers) {
 
     // Tom offers his potion to Sue and disconnects: Sue's trade ends, and Tom's file keeps
     // the potion on his board.
-    tom->Send(MakeInts(kMsgRequTradeStart, {sue.ConnectionId()}));
-    tom->Send(MakeInts(kMsgInvMove, {0, 27}));
+    tom->Send(Encode(RequTradeStartMessage{.targetId = sue.ConnectionId()}));
+    tom->Send(Encode(InvMoveMessage{.from = 0, .to = 27}));
     ASSERT_TRUE(Barrier(*tom, "Tom", {&sue}));
     EXPECT_EQ(ShownItems(sue)[32], (ShownItem{5, 7}));
     sueMark = sue.Mark();

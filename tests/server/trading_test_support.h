@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "net/message_names.h"
+#include "protocol/protocol.h"
 #include "tests/server/server_harness.h"
 #include "tests/server/user_files.h"
 
@@ -47,7 +48,7 @@ inline std::string UserPath(std::string name) {
 inline bool EnterWorld(TestClient& client, const std::string& name) {
     if (client.Login(name, "pw").id != kMsgStartPlaying) return false;
     if (!client.WaitFor(kMsgMoney).id) return false;
-    client.Send(MakeInts(kMsgFarmWorldMove, {1, 0}));
+    client.Send(Encode(FarmWorldMoveMessage{.direction = 1, .petSlot = 0}));
     return client.WaitFor(kMsgLeaveFarm).id != 0;
 }
 
@@ -69,17 +70,12 @@ inline bool Barrier(TestClient& speaker, const std::string& name, const std::vec
 inline ShownInventory ShownItems(const TestClient& client) {
     ShownInventory items{};
     for (const Received& change : client.Since(0, kMsgInventoryChange)) {
-        NetMessage fields = change.Fields();
-        int32_t replace = 0;
-        fields.ReadInt(replace);
-        if (replace == 1) items.fill(ShownItem{});
-        for (;;) {
-            int32_t slot = -1, a = 0, b = 0;
-            uint8_t kind = 0;
-            fields.ReadInt(slot);
-            if (slot == -1 || fields.Failed()) break;
-            fields.ReadByte(kind).ReadInt(a).ReadInt(b);
-            if (slot >= 0 && slot < 35) items[static_cast<size_t>(slot)] = ShownItem{kind, a};
+        const auto message = change.As<InventoryChangeMessage>();
+        if (message.replace == 1) items.fill(ShownItem{});
+        for (const InventoryEntry& entry : message.entries) {
+            if (entry.slot >= 0 && entry.slot < 35) {
+                items[static_cast<size_t>(entry.slot)] = ShownItem{entry.item.kind_, entry.item.grade_};
+            }
         }
     }
     return items;
@@ -98,18 +94,21 @@ inline std::vector<ShownItem> Bag(const ShownInventory& items, int first, int la
 // The last "money" the client was sent, or fallback when none came.
 inline int32_t ShownMoney(const TestClient& client, int32_t fallback = -1) {
     const auto money = client.Since(0, kMsgMoney);
-    return money.empty() ? fallback : money.back().Int(0);
+    return money.empty() ? fallback : money.back().As<MoneyMessage>().money;
 }
 
 // The (whose, agreement) pairs of "tradeState" messages received at or after mark.
 inline std::vector<std::pair<int32_t, int32_t>> TradeStates(const TestClient& client, size_t mark) {
     std::vector<std::pair<int32_t, int32_t>> states;
-    for (const Received& state : client.Since(mark, kMsgTradeState)) states.emplace_back(state.Int(0), state.Int(1));
+    for (const Received& state : client.Since(mark, kMsgTradeState)) {
+        const auto message = state.As<TradeStateMessage>();
+        states.emplace_back(message.whose, message.agreed);
+    }
     return states;
 }
 
 inline std::vector<int32_t> TradeFails(const TestClient& client, size_t mark) {
     std::vector<int32_t> codes;
-    for (const Received& fail : client.Since(mark, kMsgTradeFail)) codes.push_back(fail.Int(0));
+    for (const Received& fail : client.Since(mark, kMsgTradeFail)) codes.push_back(fail.As<TradeFailMessage>().reason);
     return codes;
 }

@@ -13,6 +13,7 @@
 #include "model/design_messages.h"
 #include "model/farm_pet.h"
 #include "net/message_names.h"
+#include "protocol/protocol.h"
 #include "tests/server/server_harness.h"
 #include "tests/server/user_files.h"
 
@@ -72,27 +73,25 @@ struct PageEntry {
 // Everything before this reply has been handled: the last page of an empty range answers
 // with "clearLibScreen" alone.
 void Sync(TestClient& client) {
-    client.Send(MakeInts(kMsgRequestPetLib, {kMaxInt}));
+    client.Send(Encode(RequestPetLibMessage{.first = kMaxInt}));
     ASSERT_TRUE(client.WaitFor(kMsgClearLibScreen).id);
 }
 
 std::vector<PageEntry> Page(TestClient& client, int32_t first = 0) {
     const size_t mark = client.Mark();
-    client.Send(MakeInts(kMsgRequestPetLib, {first}));
+    client.Send(Encode(RequestPetLibMessage{.first = first}));
     EXPECT_TRUE(client.WaitFor(kMsgClearLibScreen).id);
     Sync(client);
     std::vector<PageEntry> page;
     for (const Received& message : client.Since(mark, kMsgGetLibPetDef)) {
-        NetMessage fields = message.Fields();
+        const auto shown = message.As<GetLibPetDefMessage>();
         PageEntry entry;
-        PetDesign design;
-        fields.ReadInt(entry.position);
-        EXPECT_TRUE(ReadDesignRaw(fields, design));
-        fields.ReadInt(entry.flag).ReadInt(entry.id);
-        EXPECT_FALSE(fields.Failed());
-        entry.price = design.price_;
-        entry.owner = design.owner_;
-        entry.name = design.name_;
+        entry.position = shown.position;
+        entry.flag = shown.objectionFlag;
+        entry.id = shown.bookId;
+        entry.price = shown.design.price_;
+        entry.owner = shown.design.owner_;
+        entry.name = shown.design.name_;
         page.push_back(entry);
     }
     return page;
@@ -105,9 +104,8 @@ std::vector<int32_t> PageIds(TestClient& client) {
 }
 
 std::vector<int32_t> BookIds(const Received& message) {
-    std::vector<int32_t> ids;
-    for (int i = 0; i < 8; ++i) ids.push_back(message.Int(i));
-    return ids;
+    const auto ids = message.As<GetPetLibIDsMessage>().bookIds;
+    return std::vector<int32_t>(ids.begin(), ids.end());
 }
 
 PetDesign Drawing(int16_t eyeX) {
@@ -124,22 +122,16 @@ PetDesign Drawing(int16_t eyeX) {
 
 // Uploads a design into a slot as the client does and returns the "getPetDef" answer.
 Received SaveDesign(TestClient& client, int32_t slot, const PetDesign& design) {
-    NetMessage header(64);
-    header.WriteInt(static_cast<int32_t>(kMsgGetStartTemplate));
-    WriteDesignHeader(header, slot, design);
-    client.Send(header);
+    client.Send(Encode(GetStartTemplateMessage::Of(slot, design)));
     for (int32_t chunk = 0; chunk < kDesignChunkCount; ++chunk) {
-        NetMessage part(300);
-        part.WriteInt(static_cast<int32_t>(kMsgGetMoreTemplate));
-        WriteDesignChunk(part, design, slot, chunk);
-        client.Send(part);
+        client.Send(Encode(GetMoreTemplateMessage::Of(design, slot, chunk)));
     }
     return client.WaitFor(kMsgGetPetDef);
 }
 
 int32_t LastMoney(const TestClient& client, size_t since = 0) {
     const auto money = client.Since(since, kMsgMoney);
-    return money.empty() ? INT32_MIN : money.back().Int(0);
+    return money.empty() ? INT32_MIN : money.back().As<MoneyMessage>().money;
 }
 
 bool LoggedIn(TestClient& client, const std::string& name) {
@@ -148,10 +140,9 @@ bool LoggedIn(TestClient& client, const std::string& name) {
 }
 
 FarmPet BornPet(const Received& message, int32_t& slot) {
-    FarmPet pet;
-    NetMessage fields = message.Fields();
-    EXPECT_TRUE(ReadFarmPetMessage(fields, slot, pet));
-    return pet;
+    const auto born = message.As<GetFarmPetMessage>();
+    slot = born.slot;
+    return born.pet;
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -178,7 +169,7 @@ TEST(VizoProtocol, PriceAndTheDesignersShare) {
 
     // The designer is away: the buyer pays 13 and the designer's half waits.
     size_t mark = bert.Mark();
-    bert.Send(MakeInts(kMsgRequestNewPet, {30}));
+    bert.Send(Encode(RequestNewPetMessage{.bookId = 30}));
     ASSERT_TRUE(bert.WaitFor(kMsgGetFarmPet).id);
     EXPECT_EQ(LastMoney(bert, mark), 37);
 
@@ -195,7 +186,7 @@ TEST(VizoProtocol, PriceAndTheDesignersShare) {
     ASSERT_EQ(page.size(), 1u);
     EXPECT_EQ(page[0].price, 0);
     mark = dana.Mark();
-    dana.Send(MakeInts(kMsgRequestNewPet, {30}));
+    dana.Send(Encode(RequestNewPetMessage{.bookId = 30}));
     ASSERT_TRUE(dana.WaitFor(kMsgGetFarmPet).id);
     EXPECT_EQ(LastMoney(dana, mark), 106);
     dana.Drain(2600);  // longer than the event delivery period
@@ -225,16 +216,16 @@ TEST(VizoProtocol, PricesMoneyAndSalesNeverWrap) {
     ASSERT_TRUE(LoggedIn(whale, "Whale"));
     ASSERT_TRUE(LoggedIn(bert, "Bert"));
 
-    bert.Send(MakeInts(kMsgRequestNewPet, {2}));
-    EXPECT_EQ(bert.WaitFor(kMsgCantBuy).Int(0), kMaxInt);
-    bert.Send(MakeInts(kMsgRequestNewPet, {1}));
+    bert.Send(Encode(RequestNewPetMessage{.bookId = 2}));
+    EXPECT_EQ(bert.WaitFor(kMsgCantBuy).As<CantBuyMessage>().price, kMaxInt);
+    bert.Send(Encode(RequestNewPetMessage{.bookId = 1}));
     ASSERT_TRUE(bert.WaitFor(kMsgGetFarmPet).id);
     ASSERT_TRUE(rich.WaitForChat("** Someone purchased one of your pet designs!  You made $6!", 4000).id);
     ASSERT_TRUE(rich.WaitFor(kMsgMoney).id);
     EXPECT_EQ(LastMoney(rich), kMaxInt);
 
     const size_t mark = whale.Mark();
-    whale.Send(MakeInts(kMsgRequestNewPet, {2}));
+    whale.Send(Encode(RequestNewPetMessage{.bookId = 2}));
     ASSERT_TRUE(whale.WaitFor(kMsgGetFarmPet).id);
     EXPECT_EQ(LastMoney(whale, mark), 0);
     const auto page = Page(whale);
@@ -257,15 +248,15 @@ TEST(VizoProtocol, RefusedPurchasesKeepMoneyAndPotions) {
     ASSERT_TRUE(LoggedIn(poor, "Poor"));
 
     const size_t fullMark = full.Mark();
-    full.Send(MakeInts(kMsgRequestNewPet, {30}));  // no free farm slot
-    full.Send(MakeInts(kMsgRequestNewPet, {31}));  // not in the book
-    full.Send(MakeInts(kMsgRequestNewPet, {}));    // short
+    full.Send(Encode(RequestNewPetMessage{.bookId = 30}));  // no free farm slot
+    full.Send(Encode(RequestNewPetMessage{.bookId = 31}));  // not in the book
+    full.Send(Cut(Encode(RequestNewPetMessage{}), 4));    // short
     Sync(full);
     const size_t poorMark = poor.Mark();
-    poor.Send(MakeInts(kMsgRequestNewPet, {30}));
+    poor.Send(Encode(RequestNewPetMessage{.bookId = 30}));
     const Received refusal = poor.WaitFor(kMsgCantBuy);
     ASSERT_TRUE(refusal.id);
-    EXPECT_EQ(refusal.Int(0), 13);
+    EXPECT_EQ(refusal.As<CantBuyMessage>().price, 13);
     Sync(poor);
     for (MessageId id : {kMsgMoney, kMsgInventoryChange, kMsgGetFarmPet, kMsgCantBuy}) {
         EXPECT_TRUE(full.Since(fullMark, id).empty()) << id;
@@ -302,7 +293,7 @@ TEST(VizoProtocol, GroundPotionsMakeThePetAndAreUsedUp) {
     ASSERT_TRUE(LoggedIn(client, "Mixer"));
 
     const size_t mark = client.Mark();
-    client.Send(MakeInts(kMsgRequestNewPet, {30}));
+    client.Send(Encode(RequestNewPetMessage{.bookId = 30}));
     const Received born = client.WaitFor(kMsgGetFarmPet);
     ASSERT_TRUE(born.id);
     int32_t slot = -1;
@@ -322,16 +313,13 @@ TEST(VizoProtocol, GroundPotionsMakeThePetAndAreUsedUp) {
     // The ground is emptied and shown so; the board keeps its potion.
     const auto changes = client.Since(mark, kMsgInventoryChange);
     ASSERT_EQ(changes.size(), 1u);
-    NetMessage fields = changes[0].Fields();
-    int32_t replace = -1;
-    fields.ReadInt(replace);
-    EXPECT_EQ(replace, 0);
+    const auto shown = changes[0].As<InventoryChangeMessage>();
+    EXPECT_EQ(shown.replace, 0);
+    ASSERT_EQ(shown.entries.size(), 5u);
     for (int expected = 20; expected <= 24; ++expected) {
-        int32_t slotNumber = 0, a = 0, b = 0;
-        uint8_t kind = 9;
-        fields.ReadInt(slotNumber).ReadByte(kind).ReadInt(a).ReadInt(b);
-        EXPECT_EQ(slotNumber, expected);
-        EXPECT_EQ(kind, 0);
+        const InventoryEntry& entry = shown.entries[static_cast<size_t>(expected - 20)];
+        EXPECT_EQ(entry.slot, expected);
+        EXPECT_EQ(entry.item.kind_, 0);
     }
 
     ASSERT_EQ(server.Stop(SIGTERM), 0);
@@ -353,10 +341,11 @@ TEST(VizoProtocol, ObjectionsAreLimitedToThreeADay) {
         TestClient olga(server.Port());
         ASSERT_TRUE(LoggedIn(olga, "Olga"));
         const size_t mark = olga.Mark();
-        for (int32_t id : {5, 1, 2, 3}) olga.Send(MakeInts(kMsgObjectToTemplate, {id}));  // 5 is flagged: not counted
+        // 5 is flagged: not counted.
+        for (int32_t id : {5, 1, 2, 3}) olga.Send(Encode(ObjectToTemplateMessage{.bookId = id}));
         Sync(olga);
         EXPECT_TRUE(olga.Since(mark, kMsgCantObjectMore).empty());
-        olga.Send(MakeInts(kMsgObjectToTemplate, {4}));
+        olga.Send(Encode(ObjectToTemplateMessage{.bookId = 4}));
         EXPECT_TRUE(olga.WaitFor(kMsgCantObjectMore).id);
         std::map<int32_t, int32_t> flags;
         for (const PageEntry& entry : Page(olga)) flags[entry.id] = entry.flag;
@@ -377,7 +366,7 @@ TEST(VizoProtocol, ObjectionsAreLimitedToThreeADay) {
     TestClient olga(server.Port());
     ASSERT_TRUE(LoggedIn(olga, "Olga"));
     const size_t mark = olga.Mark();
-    olga.Send(MakeInts(kMsgObjectToTemplate, {4}));
+    olga.Send(Encode(ObjectToTemplateMessage{.bookId = 4}));
     Sync(olga);
     EXPECT_TRUE(olga.Since(mark, kMsgCantObjectMore).empty());
     const auto page = Page(olga);
@@ -399,12 +388,12 @@ TEST(VizoProtocol, AdministratorsClearFlagsAndDelete) {
     ASSERT_TRUE(LoggedIn(ada, "Ada"));
     ASSERT_TRUE(LoggedIn(olga, "Olga"));
 
-    olga.Send(MakeInts(kMsgDeleteTemplate, {2}));  // not an administrator: nothing
+    olga.Send(Encode(DeleteTemplateMessage{.bookId = 2}));  // not an administrator: nothing
     Sync(olga);
     const size_t mark = ada.Mark();
-    for (int32_t id : {1, 2, 3, 4, 5}) ada.Send(MakeInts(kMsgObjectToTemplate, {id}));  // never limited
-    ada.Send(MakeInts(kMsgDeleteTemplate, {3}));
-    ada.Send(MakeInts(kMsgDeleteTemplate, {99}));
+    for (int32_t id : {1, 2, 3, 4, 5}) ada.Send(Encode(ObjectToTemplateMessage{.bookId = id}));  // never limited
+    ada.Send(Encode(DeleteTemplateMessage{.bookId = 3}));
+    ada.Send(Encode(DeleteTemplateMessage{.bookId = 99}));
     Sync(ada);
     EXPECT_TRUE(ada.Since(mark, kMsgCantObjectMore).empty());
     std::map<int32_t, int32_t> flags;
@@ -434,12 +423,8 @@ TEST(VizoProtocol, SavingPublishingAndSavingOverAPublishedSlot) {
     // values are limited, the owner and name are the saver's, the slot is not in the book.
     Received definition = SaveDesign(dana, 5, Drawing(235));
     ASSERT_TRUE(definition.id);
-    EXPECT_EQ(definition.Int(0), 5);
-    NetMessage fields = definition.Fields();
-    int32_t marker = 0;
-    PetDesign saved;
-    fields.ReadInt(marker);
-    ASSERT_TRUE(ReadDesignRaw(fields, saved));
+    EXPECT_EQ(definition.As<GetPetDefMessage>().slot, 5);
+    const PetDesign saved = definition.As<GetPetDefMessage>().design;
     EXPECT_EQ(saved.parts_[1].x_, 220);
     EXPECT_EQ(saved.parts_[57].type_, 0);
     EXPECT_EQ(CountDesignParts(saved), 2);
@@ -453,26 +438,23 @@ TEST(VizoProtocol, SavingPublishingAndSavingOverAPublishedSlot) {
 
     // Publishing costs 10 and puts the design at the front of the book under a new id.
     size_t mark = dana.Mark();
-    dana.Send(MakeInts(kMsgGetPetPromotion, {5}));
+    dana.Send(Encode(GetPetPromotionMessage{.slot = 5}));
     ids = dana.WaitFor(kMsgGetPetLibIDs);
     ASSERT_TRUE(ids.id);
-    const int32_t published = ids.Int(5);
+    const int32_t published = ids.As<GetPetLibIDsMessage>().bookIds[5];
     EXPECT_GT(published, 0);
     EXPECT_EQ(LastMoney(dana, mark), 15);
     EXPECT_EQ(PageIds(dana), (std::vector<int32_t>{published, 44, 45}));
     mark = dana.Mark();
-    dana.Send(MakeInts(kMsgGetPetPromotion, {5}));  // already in the book: nothing
+    dana.Send(Encode(GetPetPromotionMessage{.slot = 5}));  // already in the book: nothing
     Sync(dana);
     EXPECT_TRUE(dana.Since(mark, kMsgMoney).empty());
     EXPECT_TRUE(dana.Since(mark, kMsgGetPetLibIDs).empty());
 
     // Saving over a published slot takes the design out of the book.
-    NetMessage header(64);
-    header.WriteInt(static_cast<int32_t>(kMsgGetStartTemplate));
-    WriteDesignHeader(header, 5, Drawing(0));
-    dana.Send(header);
+    dana.Send(Encode(GetStartTemplateMessage::Of(5, Drawing(0))));
     ids = dana.WaitFor(kMsgGetPetLibIDs);
-    EXPECT_EQ(ids.Int(5), -1);
+    EXPECT_EQ(ids.As<GetPetLibIDsMessage>().bookIds[5], -1);
     EXPECT_EQ(PageIds(dana), (std::vector<int32_t>{44, 45}));
 
     // An administrator's published design stays in the book when the slot is drawn over.
@@ -486,7 +468,7 @@ TEST(VizoProtocol, SavingPublishingAndSavingOverAPublishedSlot) {
     TestClient poor(server.Port());
     ASSERT_TRUE(LoggedIn(poor, "Poor"));
     ASSERT_TRUE(SaveDesign(poor, 0, Drawing(0)).id);
-    poor.Send(MakeInts(kMsgGetPetPromotion, {0}));
+    poor.Send(Encode(GetPetPromotionMessage{.slot = 0}));
     EXPECT_TRUE(poor.WaitFor(kMsgCantPay).id);
 
     ASSERT_EQ(server.Stop(SIGTERM), 0);
@@ -505,17 +487,17 @@ TEST(VizoProtocol, BookSurvivesRestartWithIdsAndOrder) {
         ASSERT_TRUE(LoggedIn(dana, "Dana"));
         for (int32_t slot : {0, 1, 2}) {
             ASSERT_TRUE(SaveDesign(dana, slot, Drawing(static_cast<int16_t>(10 * slot))).id);
-            dana.Send(MakeInts(kMsgGetPetPromotion, {slot}));
+            dana.Send(Encode(GetPetPromotionMessage{.slot = slot}));
             dana.WaitFor(kMsgGetPetLibIDs);  // after the save
             const Received ids = dana.WaitFor(kMsgGetPetLibIDs);
-            published.push_back(ids.Int(slot));
+            published.push_back(ids.As<GetPetLibIDsMessage>().bookIds[static_cast<size_t>(slot)]);
         }
         EXPECT_EQ(published, (std::vector<int32_t>{1, 2, 3}));
         // Publishing is written soon, well before the periodic save.
         EXPECT_NE(server.WaitForFileWith("petTemplateLibrary.dat", "\n3\n10\n").find("\n3\n10\n"), std::string::npos);
         TestClient bert(server.Port());
         ASSERT_TRUE(LoggedIn(bert, "Bert"));
-        bert.Send(MakeInts(kMsgRequestNewPet, {1}));
+        bert.Send(Encode(RequestNewPetMessage{.bookId = 1}));
         ASSERT_TRUE(bert.WaitFor(kMsgGetFarmPet).id);
         EXPECT_EQ(PageIds(bert), (std::vector<int32_t>{1, 3, 2}));
     }
@@ -542,9 +524,9 @@ TEST(VizoProtocol, BookSurvivesRestartWithIdsAndOrder) {
     TestClient dana(server.Port());
     ASSERT_TRUE(LoggedIn(dana, "Dana"));
     ASSERT_TRUE(SaveDesign(dana, 3, Drawing(0)).id);
-    dana.Send(MakeInts(kMsgGetPetPromotion, {3}));
+    dana.Send(Encode(GetPetPromotionMessage{.slot = 3}));
     dana.WaitFor(kMsgGetPetLibIDs);
-    EXPECT_EQ(dana.WaitFor(kMsgGetPetLibIDs).Int(3), 4);
+    EXPECT_EQ(dana.WaitFor(kMsgGetPetLibIDs).As<GetPetLibIDsMessage>().bookIds[3], 4);
     EXPECT_EQ(PageIds(dana), (std::vector<int32_t>{4, 1, 3, 2}));
 }
 
@@ -563,9 +545,9 @@ TEST(VizoProtocol, DamagedOrOlderBookStartsEmptyAndIsKept) {
         EXPECT_TRUE(Page(dana).empty());
         EXPECT_EQ(server.ReadFile(std::string("petTemplateLibrary.dat") + kept), text);
         ASSERT_TRUE(SaveDesign(dana, 0, Drawing(0)).id);
-        dana.Send(MakeInts(kMsgGetPetPromotion, {0}));
+        dana.Send(Encode(GetPetPromotionMessage{.slot = 0}));
         dana.WaitFor(kMsgGetPetLibIDs);
-        EXPECT_EQ(dana.WaitFor(kMsgGetPetLibIDs).Int(0), 1);
+        EXPECT_EQ(dana.WaitFor(kMsgGetPetLibIDs).As<GetPetLibIDsMessage>().bookIds[0], 1);
         ASSERT_EQ(server.Stop(SIGTERM), 0);
         EXPECT_EQ(server.ReadFile("petTemplateLibrary.dat").rfind("0.340000\n1\n10\n", 0), 0u);
     }
@@ -582,14 +564,16 @@ TEST(VizoProtocol, WorldPlayersMayObjectButNotBuyOrBrowse) {
     TestClient bert(server.Port());
     ASSERT_TRUE(LoggedIn(walker, "Walker"));
     ASSERT_TRUE(LoggedIn(bert, "Bert"));
-    walker.Send(MakeInts(kMsgFarmWorldMove, {1, 0}));
+    walker.Send(Encode(FarmWorldMoveMessage{.direction = 1, .petSlot = 0}));
     ASSERT_TRUE(walker.WaitFor(kMsgLeaveFarm).id);
 
-    for (MessageId id : {kMsgRequestNewPet, kMsgRequestPetLib, kMsgGetPetPromotion}) {
-        walker.Send(MakeInts(id, {30}));
-        EXPECT_EQ(walker.WaitFor(kMsgDisconnectOrder).Int(0), 1) << id;
+    for (const NetMessage& request : {Encode(RequestNewPetMessage{.bookId = 30}),
+                                      Encode(RequestPetLibMessage{.first = 30}),
+                                      Encode(GetPetPromotionMessage{.slot = 30})}) {
+        walker.Send(request);
+        EXPECT_EQ(walker.WaitFor(kMsgDisconnectOrder).As<DisconnectOrderMessage>().code, 1);
     }
-    walker.Send(MakeInts(kMsgObjectToTemplate, {30}));
+    walker.Send(Encode(ObjectToTemplateMessage{.bookId = 30}));
     walker.Send(MakeChat("done"));
     ASSERT_TRUE(walker.WaitForChat("Walker says, done").id);
     const auto page = Page(bert);
@@ -607,12 +591,12 @@ TEST(VizoProtocol, ReleasingAPetFreesItsSlot) {
     TestClient rita(server.Port());
     ASSERT_TRUE(LoggedIn(rita, "Rita"));
     const size_t mark = rita.Mark();
-    for (int32_t slot : {0, 0, 3, 7, -1}) rita.Send(MakeInts(kMsgReleasePet, {slot}));
+    for (int32_t slot : {0, 0, 3, 7, -1}) rita.Send(Encode(ReleasePetMessage{.slot = slot}));
     Sync(rita);
     const auto released = rita.Since(mark, kMsgReleaseFarmPet);
     ASSERT_EQ(released.size(), 1u);  // only the occupied slot
-    EXPECT_EQ(released[0].Int(0), 0);
-    rita.Send(MakeInts(kMsgRequestNewPet, {30}));
+    EXPECT_EQ(released[0].As<ReleaseFarmPetMessage>().slot, 0);
+    rita.Send(Encode(RequestNewPetMessage{.bookId = 30}));
     int32_t slot = -1;
     BornPet(rita.WaitFor(kMsgGetFarmPet), slot);
     EXPECT_EQ(slot, 0);

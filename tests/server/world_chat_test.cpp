@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "net/message_names.h"
+#include "protocol/protocol.h"
 #include "tests/server/server_harness.h"
 #include "tests/server/user_files.h"
 
@@ -40,7 +41,7 @@ protected:
         return client;
     }
     static void ToWorld(TestClient& client, int slot = 0) {
-        client.Send(MakeInts(kMsgFarmWorldMove, {1, slot}));
+        client.Send(Encode(FarmWorldMoveMessage{.direction = 1, .petSlot = slot}));
         EXPECT_TRUE(client.WaitFor(kMsgLeaveFarm).id);
     }
     ServerProcess server_{{{"startingPet.dat", kStartingPet}, {"users/boss.usr", Admin()}}};
@@ -52,66 +53,61 @@ TEST_F(WorldTest, MovesAnnounceReportAndWithdrawPlayers) {
 
     // An empty pet slot keeps the player on the farm and sends nothing.
     const size_t before = alice->Mark();
-    alice->Send(MakeInts(kMsgFarmWorldMove, {1, 3}));
+    alice->Send(Encode(FarmWorldMoveMessage{.direction = 1, .petSlot = 3}));
     alice->Drain(300);
     EXPECT_TRUE(alice->Since(before, kMsgLeaveFarm).empty());
 
     ToWorld(*alice);
     const Received self = alice->WaitFor(kMsgPlayerArrives, 2000);
     ASSERT_TRUE(self.id);
-    EXPECT_EQ(self.Int(0), alice->ConnectionId());
+    EXPECT_EQ(self.As<PlayerArrivesMessage>().connectionId, alice->ConnectionId());
     const Received dododuz = alice->WaitFor(kMsgPlayerArrives, 2000);
     ASSERT_TRUE(dododuz.id);
-    EXPECT_EQ(dododuz.Int(0), 0);
-    NetMessage fields = dododuz.Fields();
-    fields.Seek(4 + 4 + 2060 + 16 + 4 + 24);
-    char name[64] = {};
-    fields.ReadString(name, 63);
-    EXPECT_STREQ(name, "Dododuz");
-    const Received dododuzState = alice->WaitFor(kMsgPlayerState);
-    EXPECT_EQ(dododuzState.Int(0), 0);
-    EXPECT_EQ(NetMessage::BitsToFloat(dododuzState.Int(1)), 1800.0f);
+    EXPECT_EQ(dododuz.As<PlayerArrivesMessage>().connectionId, 0);
+    EXPECT_EQ(dododuz.As<PlayerArrivesMessage>().name, "Dododuz");
+    const auto dododuzState = alice->WaitFor(kMsgPlayerState).As<PlayerStateMessage>();
+    EXPECT_EQ(dododuzState.connectionId, 0);
+    EXPECT_EQ(dododuzState.x, 1800.0f);
 
     const size_t mark = alice->Mark();
     ToWorld(*bob);
     const Received arrives = alice->WaitFor(kMsgPlayerArrives, 2000);
     ASSERT_TRUE(arrives.id);
-    EXPECT_EQ(arrives.Int(0), bob->ConnectionId());
-    NetMessage bobFields = arrives.Fields();
-    bobFields.Seek(4 + 4 + 2060 + 16 + 4 + 24);
-    bobFields.ReadString(name, 63);
-    EXPECT_STREQ(name, "Bob");
-    const Received state = alice->WaitFor(kMsgPlayerState);
-    EXPECT_EQ(state.Int(0), bob->ConnectionId());
-    EXPECT_EQ(NetMessage::BitsToFloat(state.Int(2)), 1150.0f);
+    EXPECT_EQ(arrives.As<PlayerArrivesMessage>().connectionId, bob->ConnectionId());
+    EXPECT_EQ(arrives.As<PlayerArrivesMessage>().name, "Bob");
+    const auto state = alice->WaitFor(kMsgPlayerState).As<PlayerStateMessage>();
+    EXPECT_EQ(state.connectionId, bob->ConnectionId());
+    EXPECT_EQ(state.y, 1150.0f);
 
     // A position outside the world is limited to it and reported within a second.
     bob->Send(MakeWorldPos(5000.0f, 100.0f));
     Received moved;
     for (int i = 0; i < 5 && !moved.id; ++i) {
         const Received next = alice->WaitFor(kMsgPlayerState, 1500);
-        if (next.id && NetMessage::BitsToFloat(next.Int(1)) == 3600.0f) moved = next;
+        if (next.id && next.As<PlayerStateMessage>().x == 3600.0f) moved = next;
     }
     ASSERT_TRUE(moved.id);
-    EXPECT_EQ(moved.Int(0), bob->ConnectionId());
-    EXPECT_EQ(NetMessage::BitsToFloat(moved.Int(2)), 100.0f);
+    EXPECT_EQ(moved.As<PlayerStateMessage>().connectionId, bob->ConnectionId());
+    EXPECT_EQ(moved.As<PlayerStateMessage>().y, 100.0f);
     // The newly announced player got a second "playerState" (its entry started at -88888).
     int bobStates = 0;
-    for (const Received& message : alice->Since(mark, kMsgPlayerState)) bobStates += message.Int(0) == bob->ConnectionId();
+    for (const Received& message : alice->Since(mark, kMsgPlayerState)) {
+        bobStates += message.As<PlayerStateMessage>().connectionId == bob->ConnectionId();
+    }
     EXPECT_GE(bobStates, 2);
 
-    bob->Send(MakeInts(kMsgFarmWorldMove, {0}));
+    bob->Send(Encode(FarmWorldMoveMessage{.direction = 0}));
     EXPECT_TRUE(bob->WaitFor(kMsgLeaveWorld).id);
     const Received leaves = alice->WaitFor(kMsgPlayerLeaves, 2000);
     ASSERT_TRUE(leaves.id);
-    EXPECT_EQ(leaves.Int(0), bob->ConnectionId());
+    EXPECT_EQ(leaves.As<PlayerLeavesMessage>().connectionId, bob->ConnectionId());
 
     // The administrator sends Alice home; a level-0 player cannot.
     auto boss = Join("Boss");
-    bob->Send(MakeInts(kMsgForceFromWorld, {alice->ConnectionId()}));
+    bob->Send(Encode(ForceFromWorldMessage{.targetId = alice->ConnectionId()}));
     bob->Drain(200);
     EXPECT_FALSE(alice->WaitFor(kMsgLeaveWorld, 300).id);
-    boss->Send(MakeInts(kMsgForceFromWorld, {alice->ConnectionId()}));
+    boss->Send(Encode(ForceFromWorldMessage{.targetId = alice->ConnectionId()}));
     EXPECT_TRUE(alice->WaitFor(kMsgLeaveWorld).id);
 }
 
@@ -134,9 +130,9 @@ TEST_F(WorldTest, ChatReachesItsChannelAndRespectsListsAndFilter) {
     EXPECT_TRUE(carol->WaitForChat("Alice says, you ----").id);
 
     // Carol ignores Alice: nothing of Alice reaches her, friends' lines included.
-    carol->Send(MakeInts(kMsgListToggle, {1, alice->ConnectionId()}));
+    carol->Send(Encode(ListToggleMessage{.list = 1, .otherId = alice->ConnectionId()}));
     EXPECT_TRUE(carol->WaitForChat("** Alice is added to your ignore list.").id);
-    alice->Send(MakeInts(kMsgListToggle, {0, carol->ConnectionId()}));
+    alice->Send(Encode(ListToggleMessage{.list = 0, .otherId = carol->ConnectionId()}));
     EXPECT_TRUE(alice->WaitForChat("** Carol is added to your friend list.").id);
     alice->Send(MakeChat("unheard"));
     alice->Send(MakeChat("/f secret"));
@@ -145,7 +141,7 @@ TEST_F(WorldTest, ChatReachesItsChannelAndRespectsListsAndFilter) {
     EXPECT_FALSE(carol->WaitForChat("Alice says to friends, secret", 100).id);
     EXPECT_FALSE(bob->WaitForChat("Alice says to friends, secret", 100).id);
 
-    carol->Send(MakeInts(kMsgListToggle, {1, alice->ConnectionId()}));
+    carol->Send(Encode(ListToggleMessage{.list = 1, .otherId = alice->ConnectionId()}));
     EXPECT_TRUE(carol->WaitForChat("** Alice is removed from your ignore list.").id);
     alice->Send(MakeChat("/f again"));
     EXPECT_TRUE(carol->WaitForChat("Alice says to friends, again").id);
@@ -215,31 +211,25 @@ TEST_F(WorldTest, SlashCommands) {
     EXPECT_TRUE(boss->WaitForChat("Bob got message: Look out").id);
     const Received alert = bob->WaitFor(kMsgAdminMess);
     ASSERT_TRUE(alert.id);
-    NetMessage alertFields = alert.Fields();
-    char from[64] = {}, text[64] = {};
-    alertFields.ReadString(from, 63).ReadString(text, 63);
-    EXPECT_STREQ(from, "Boss");
-    EXPECT_STREQ(text, "Look out");
+    EXPECT_EQ(alert.As<AdminMessMessage>().sender, "Boss");
+    EXPECT_EQ(alert.As<AdminMessMessage>().text, "Look out");
     boss->Send(MakeChat("/b Hello all"));
     EXPECT_TRUE(alice->WaitForChat("ALERT: Hello all").id);
     EXPECT_TRUE(bob->WaitForChat("ALERT: Hello all").id);
     boss->Send(MakeChat("/money 25"));
-    EXPECT_EQ(boss->WaitFor(kMsgMoney).Int(0), 125);
+    EXPECT_EQ(boss->WaitFor(kMsgMoney).As<MoneyMessage>().money, 125);
     boss->Send(MakeChat("/testfill"));
     const Received filled = boss->WaitFor(kMsgInventoryChange);
     ASSERT_TRUE(filled.id);
-    NetMessage items = filled.Fields();
-    int32_t flag = 0;
-    items.ReadInt(flag);
-    EXPECT_EQ(flag, 1);
+    const auto items = filled.As<InventoryChangeMessage>();
+    EXPECT_EQ(items.replace, 1);
+    ASSERT_EQ(items.entries.size(), 30u);
     for (int i = 0; i < 30; ++i) {
-        int32_t slot = 0, a = 0, b = 0;
-        uint8_t kind = 0;
-        items.ReadInt(slot).ReadByte(kind).ReadInt(a).ReadInt(b);
+        const ItemSlot& item = items.entries[static_cast<size_t>(i)].item;
         if (i < 25) {
-            EXPECT_TRUE(kind >= 1 && kind <= 6 && a >= 0 && a <= 7) << i;
+            EXPECT_TRUE(item.kind_ >= 1 && item.kind_ <= 6 && item.grade_ >= 0 && item.grade_ <= 7) << i;
         } else {
-            EXPECT_EQ(kind, 0) << i;
+            EXPECT_EQ(item.kind_, 0) << i;
         }
     }
 
@@ -262,11 +252,7 @@ TEST_F(WorldTest, SlashCommands) {
     for (int i = 0; i < 4 && !renamed; ++i) {
         const Received again = bob->WaitFor(kMsgPlayerArrives, 1500);
         if (!again.id) break;
-        NetMessage fields = again.Fields();
-        fields.Seek(4 + 4 + 2060 + 16 + 4 + 24);
-        char name[64] = {};
-        fields.ReadString(name, 63);
-        renamed = std::string(name) == "Robert";
+        renamed = again.As<PlayerArrivesMessage>().name == "Robert";
     }
     EXPECT_TRUE(renamed);
 
@@ -283,15 +269,15 @@ TEST_F(WorldTest, SlashCommands) {
     // Kick and ban: every connection is told, the target is ordered off and refused later.
     boss->Send(MakeChat("/kick Alice 5"));
     EXPECT_TRUE(bob->WaitForChat("*** Alice is tempBanned for 5 minutes.").id);
-    EXPECT_EQ(alice->WaitFor(kMsgDisconnectOrder).Int(0), 7);
+    EXPECT_EQ(RefusalCode(alice->WaitFor(kMsgDisconnectOrder)), ToInt(DisconnectCode::TemporarilyBanned));
     boss->Send(MakeChat("/ban Ccccccccccccccccccccccc3"));
     EXPECT_TRUE(boss->WaitForChat("*** Ccccccccccccccccccccccc3 is permanently banned.").id);
-    EXPECT_EQ(n3->WaitFor(kMsgDisconnectOrder).Int(0), 8);
+    EXPECT_EQ(RefusalCode(n3->WaitFor(kMsgDisconnectOrder)), ToInt(DisconnectCode::PermanentlyBanned));
     alice.reset();
     n3.reset();
     TestClient again(server_.Port());
-    EXPECT_EQ(again.Login("Alice", "pw").Int(0), 7);
+    EXPECT_EQ(RefusalCode(again.Login("Alice", "pw")), ToInt(DisconnectCode::TemporarilyBanned));
     TestClient banned(server_.Port());
-    EXPECT_EQ(banned.Login("Ccccccccccccccccccccccc3", "pw").Int(0), 8);
+    EXPECT_EQ(RefusalCode(banned.Login("Ccccccccccccccccccccccc3", "pw")), ToInt(DisconnectCode::PermanentlyBanned));
 }
 }  // namespace

@@ -58,7 +58,7 @@ struct BotGroup::Bot {
     bool inWorld = false;
     bool connectionCounted = false;
     int32_t farmPetSlot = -1;
-    std::array<uint8_t, kItemSlotCount> itemKinds{};
+    std::array<uint8_t, kInventorySlotCount> itemKinds{};
 
     std::vector<uint8_t> unparsed;
     std::vector<uint8_t> outbox;
@@ -225,7 +225,7 @@ void BotGroup::Handle(Bot& bot, MessageId id, const uint8_t* fieldBytes, int32_t
             if (bot.phase == Phase::AwaitConnected) {
                 char name[32];
                 std::snprintf(name, sizeof name, "%s%05d", options_.prefix.c_str(), static_cast<int>(bot.plan.number));
-                Send(bot, NamePassMessage(name, options_.password));
+                Send(bot, Encode(NamePassMessage{.name = name, .password = options_.password}));
                 bot.phase = Phase::LoggingIn;
             }
             break;
@@ -239,9 +239,11 @@ void BotGroup::Handle(Bot& bot, MessageId id, const uint8_t* fieldBytes, int32_t
             break;
         case kMsgGetFarmPet: {
             NetMessage message = fields();
-            int32_t slot = -1;
-            message.ReadInt(slot);
-            if (!message.Failed() && slot >= 0 && slot < kFarmPetSlotCount && bot.farmPetSlot < 0) bot.farmPetSlot = slot;
+            GetFarmPetMessage pet;
+            const bool read = pet.Read(message);
+            if (read && pet.slot >= 0 && pet.slot < kFarmPetSlotCount && bot.farmPetSlot < 0) {
+                bot.farmPetSlot = pet.slot;
+            }
             break;
         }
         case kMsgMoney:
@@ -250,16 +252,22 @@ void BotGroup::Handle(Bot& bot, MessageId id, const uint8_t* fieldBytes, int32_t
             break;
         case kMsgInventoryChange: {
             NetMessage message = fields();
-            InventoryChange change;
-            if (!ReadInventoryChange(message, change)) {
+            InventoryChangeMessage change;
+            const auto outside = [](const InventoryEntry& entry) {
+                return entry.slot < 0 || entry.slot >= kInventorySlotCount;
+            };
+            if (!change.Read(message) || std::any_of(change.entries.begin(), change.entries.end(), outside)) {
                 DebugPrintLine("Client Error: bad inventoryChange for bot %d", static_cast<int>(bot.plan.number));
                 break;
             }
-            if (change.replace) bot.itemKinds.fill(0);
-            for (const InventoryEntry& entry : change.entries) bot.itemKinds[static_cast<size_t>(entry.slot)] = entry.kind;
+            const bool replace = change.replace == 1;
+            if (replace) bot.itemKinds.fill(0);
+            for (const InventoryEntry& entry : change.entries) {
+                bot.itemKinds[static_cast<size_t>(entry.slot)] = static_cast<uint8_t>(entry.item.kind_);
+            }
             // A move is answered with the emptied slot first, then the filled one.
-            if (!change.replace && bot.moveFrom >= 0 && !change.entries.empty() &&
-                change.entries.front().slot == bot.moveFrom && change.entries.front().kind == 0) {
+            if (!replace && bot.moveFrom >= 0 && !change.entries.empty() &&
+                change.entries.front().slot == bot.moveFrom && !change.entries.front().item.IsOccupied()) {
                 counters_.AddRoundTrip(TimedPair::InvMove, Milliseconds(now - bot.moveSentAt));
                 bot.moveFrom = -1;
             }
@@ -293,8 +301,9 @@ void BotGroup::Handle(Bot& bot, MessageId id, const uint8_t* fieldBytes, int32_t
             break;
         case kMsgDisconnectOrder: {
             NetMessage message = fields();
-            int32_t code = 0;
-            message.ReadInt(code);
+            DisconnectOrderMessage order;
+            order.Read(message);  // a short order reads as code 0
+            const int32_t code = order.code;
             char reason[96];
             std::snprintf(reason, sizeof reason, "disconnectOrder %d (%s)", static_cast<int>(code),
                           DisconnectCodeText(code));
@@ -327,12 +336,12 @@ void BotGroup::OnStateComplete(Bot& bot, BotClock::time_point now) {
     bot.y = static_cast<float>(Uniform(100.0, kWorldHeight - 100.0));
     bot.heading = static_cast<float>(Uniform(0.0, 2.0 * std::numbers::pi));
     bot.enteringWorld = true;
-    Send(bot, FarmWorldMoveMessage(true, bot.farmPetSlot));
+    Send(bot, Encode(FarmWorldMoveMessage{.direction = 1, .petSlot = bot.farmPetSlot}));
 }
 
 void BotGroup::Act(Bot& bot, BotClock::time_point now) {
     if (now >= bot.nextHeartbeat) {
-        Send(bot, HeartbeatMessage());
+        Send(bot, Encode(SHeartbeatMessage{}));
         bot.nextHeartbeat = now + Seconds(options_.heartbeatSeconds);
     }
     if (bot.inWorld && now >= bot.nextPosition) Walk(bot, now);
@@ -342,13 +351,13 @@ void BotGroup::Act(Bot& bot, BotClock::time_point now) {
     }
     if (options_.chatSeconds > 0.0 && now >= bot.nextChat) {
         const size_t line = std::uniform_int_distribution<size_t>(0, std::size(kChatLines) - 1)(random_);
-        Send(bot, ChatMessage(kChatLines[line]));
+        Send(bot, Encode(SchatMessage{.line = kChatLines[line]}));
         bot.nextChat = now + Seconds(Uniform(0.5, 1.5) * options_.chatSeconds);
     }
     if (options_.gazetteSeconds > 0.0 && now >= bot.nextGazette) {
         if (bot.gazetteSent.size() < kMaxOutstandingRequests) {
             // Only the newest article: at most one "gazettePage" answers each request.
-            Send(bot, RequestGazetteMessage(0));
+            Send(bot, Encode(RequestGazetteMessage{.all = 0}));
             bot.gazetteSent.push_back(now);
         }
         bot.nextGazette = now + Seconds(options_.gazetteSeconds);
@@ -357,7 +366,8 @@ void BotGroup::Act(Bot& bot, BotClock::time_point now) {
     if (options_.vizoSeconds > 0.0 && now >= bot.nextVizo) {
         if (bot.OnFarm() && bot.petLibSent.size() < kMaxOutstandingRequests) {
             // Alternately the first page and an empty one (past the end: only "clearLibScreen").
-            Send(bot, RequestPetLibMessage(std::uniform_int_distribution<int>(0, 1)(random_) ? 0 : kEmptyPetLibPage));
+            const int32_t first = std::uniform_int_distribution<int>(0, 1)(random_) ? 0 : kEmptyPetLibPage;
+            Send(bot, Encode(RequestPetLibMessage{.first = first}));
             bot.petLibSent.push_back(now);
         }
         bot.nextVizo = now + Seconds(options_.vizoSeconds);
@@ -379,7 +389,7 @@ void BotGroup::Walk(Bot& bot, BotClock::time_point now) {
         bot.heading = std::numbers::pi_v<float> - bot.heading;
         bot.y = std::clamp(bot.y, 0.0f, kWorldHeight);
     }
-    Send(bot, WorldPosMessage(bot.x, bot.y));
+    Send(bot, Encode(WorldPosMessage{.x = bot.x, .y = bot.y}));
     bot.nextPosition += Seconds(1.0 / options_.rate);
     // A bot that fell behind (a busy thread) starts its rhythm anew instead of bursting.
     if (bot.nextPosition < now - std::chrono::seconds(1)) bot.nextPosition = now + Seconds(1.0 / options_.rate);
@@ -399,7 +409,7 @@ void BotGroup::MovePotion(Bot& bot, BotClock::time_point now) {
     if (occupiedCount == 0 || emptyCount == 0) return;
     const int32_t from = occupied[std::uniform_int_distribution<int32_t>(0, occupiedCount - 1)(random_)];
     const int32_t to = empty[std::uniform_int_distribution<int32_t>(0, emptyCount - 1)(random_)];
-    Send(bot, InvMoveMessage(from, to));
+    Send(bot, Encode(InvMoveMessage{.from = from, .to = to}));
     bot.moveFrom = from;
     bot.moveSentAt = now;
 }

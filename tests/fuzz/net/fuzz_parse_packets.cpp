@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes through the packet parser, in one read or split in two as the
 // client would receive them, then drains the queue through the receive pump into handlers
-// that read strings and integers.
+// that read the messages' fields.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,21 +9,17 @@
 #include "net/memory_endpoint.h"
 #include "net/message_names.h"
 #include "net/receive_pump.h"
+#include "protocol/protocol.h"
 
 namespace {
 MessageRegistry& Registry() {
     static MessageRegistry registry = [] {
         MessageRegistry r;
-        auto read = [](NetMessage& m) {
-            char text[101];
-            int32_t value = 0;
-            uint8_t byte = 0;
-            m.ReadString(text, 100).ReadInt(value).ReadByte(byte).ReadString(text, 100);
-        };
-        r.Register("cchat", read, {});
-        r.Register("money", read, {});
-        r.Register("schat", {}, [read](int32_t, NetMessage& m) { read(m); });
-        r.Register("namePass", {}, [read](int32_t, NetMessage& m) { read(m); });
+        r.Register("cchat", [](NetMessage& m) { CchatMessage().Read(m); }, {});
+        r.Register("money", [](NetMessage& m) { MoneyMessage().Read(m); }, {});
+        r.Register("inventoryChange", [](NetMessage& m) { InventoryChangeMessage().Read(m); }, {});
+        r.Register("schat", {}, [](int32_t, NetMessage& m) { SchatMessage().Read(m); });
+        r.Register("namePass", {}, [](int32_t, NetMessage& m) { NamePassMessage().Read(m); });
         return r;
     }();
     return registry;

@@ -36,6 +36,7 @@
 #include "net/message_names.h"
 #include "net/message_registry.h"
 #include "net/net_message.h"
+#include "protocol/protocol.h"
 #include "server/flx_server.h"
 #include "server/password_hash.h"
 #include "tests/server/user_files.h"
@@ -98,19 +99,6 @@ void ResetScratch() {
     WriteText("markov-data0.dat", "hello there pet\nthe pet likes potions\nhello pet how are you\n");
 }
 
-NetMessage Ints(MessageId id, std::initializer_list<int32_t> values) {
-    NetMessage message(4 + 4 * static_cast<int32_t>(values.size()));
-    message.WriteInt(static_cast<int32_t>(id));
-    for (int32_t value : values) message.WriteInt(value);
-    return message;
-}
-
-NetMessage NamePass(const char* name) {
-    NetMessage message(128);
-    message.WriteInt(static_cast<int32_t>(kMsgNamePass)).WriteInt(NetMessage::FloatBits(0.34f));
-    message.WriteString(name).WriteString("pw");
-    return message;
-}
 
 class Session {
 public:
@@ -120,14 +108,16 @@ public:
         const char* names[] = {"Admin", "TraderA", "TraderB", "Farmer"};
         for (int32_t id = kAdminId; id <= kFarmerId; ++id) {
             endpoint_.DeliverLocal(id, kMsgAccept);
-            endpoint_.Deliver(id, NamePass(names[id - kAdminId]));
+            endpoint_.Deliver(id, Encode(NamePassMessage{.name = names[id - kAdminId], .password = "pw"}));
         }
         endpoint_.DeliverLocal(kNamelessId, kMsgAccept);
         Tick();
-        for (int32_t id : {kAdminId, kTraderA, kTraderB}) endpoint_.Deliver(id, Ints(kMsgFarmWorldMove, {1, 0}));
-        endpoint_.Deliver(kTraderA, Ints(kMsgRequTradeStart, {kTraderB}));
+        for (int32_t id : {kAdminId, kTraderA, kTraderB}) {
+            endpoint_.Deliver(id, Encode(FarmWorldMoveMessage{.direction = 1, .petSlot = 0}));
+        }
+        endpoint_.Deliver(kTraderA, Encode(RequTradeStartMessage{.targetId = kTraderB}));
         Tick();
-        endpoint_.Deliver(kTraderA, Ints(kMsgInvMove, {0, 25}));
+        endpoint_.Deliver(kTraderA, Encode(InvMoveMessage{.from = 0, .to = 25}));
         Tick();
     }
     ~Session() { server_.reset(); }
