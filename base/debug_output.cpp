@@ -6,6 +6,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "base/format_text.h"
+
 namespace {
 std::mutex gMutex;
 DebugTarget gTarget = DebugTarget::StdErr;
@@ -57,26 +59,21 @@ void ConfigureDebugOutputFromEnvironment() {
 }
 
 void DebugPrint(const char* format, ...) {
-    char buffer[1024];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
+    const FormattedText<1024> text(format, args);
     va_end(args);
-    Emit(buffer);
+    Emit(text.CStr());
 }
 
 void DebugPrintLine(const char* format, ...) {
     char withBreak[1024];
     std::snprintf(withBreak, sizeof withBreak, "%s\n", format);
-    char buffer[4096];
     va_list args;
     va_start(args, format);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    std::vsnprintf(buffer, sizeof buffer, withBreak, args);
-#pragma GCC diagnostic pop
+    const FormattedText<4096> text(withBreak, args);
     va_end(args);
-    Emit(buffer);
+    Emit(text.CStr());
 }
 
 void SetDebugLogEnabled(bool enabled) {
@@ -91,6 +88,14 @@ void DebugLog(const char* text) {
         std::fputs(text, f);
         std::fclose(f);
     }
+}
+
+void DebugLogFormat(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const FormattedText<1024> text(format, args);
+    va_end(args);
+    DebugLog(text.CStr());
 }
 
 void DebugLogNumber(int32_t value) {

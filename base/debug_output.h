@@ -20,6 +20,8 @@ void DebugPrintLine(const char* format, ...) __attribute__((format(printf, 1, 2)
 
 void SetDebugLogEnabled(bool enabled);
 void DebugLog(const char* text);
+// DebugLog of a text formatted into a 1024-byte buffer.
+void DebugLogFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void DebugLogNumber(int32_t value);
 
 // Lets tests see what was printed: every debug text is also passed to the hook.

@@ -17,16 +17,6 @@ constexpr uint32_t kErrorNoDirect3D = 0x82000001;
 constexpr uint32_t kErrorNoDevices = 0x82000003;
 constexpr uint32_t kErrorNoWindowedDevice = 0x82000004;
 
-void LogLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void LogLine(const char* format, ...) {
-    char buffer[1024];
-    va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(buffer, sizeof buffer, format, arguments);
-    va_end(arguments);
-    DebugLog(buffer);
-}
-
 const char* GlString(GLenum name) {
     const auto* text = reinterpret_cast<const char*>(glGetString(name));
     return text ? text : "(unknown)";
@@ -143,9 +133,9 @@ bool D3DApplication::Initialise3D() {
 
     int depthBits = 0;
     SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depthBits);
-    LogLine("%s\n%s\n", GlString(GL_RENDERER), GlString(GL_VERSION));
-    LogLine("      ************Device: %s\n", GlString(GL_VENDOR));
-    LogLine("      Depth Stencil Format %d\n", depthBits);
+    DebugLogFormat("%s\n%s\n", GlString(GL_RENDERER), GlString(GL_VERSION));
+    DebugLogFormat("      ************Device: %s\n", GlString(GL_VENDOR));
+    DebugLogFormat("      Depth Stencil Format %d\n", depthBits);
     DebugPrintLine("Video: %s, OpenGL %s, depth %d bits", GlString(GL_RENDERER), GlString(GL_VERSION), depthBits);
 
     sdl_->device = std::make_unique<GlRenderDevice>(sdl_->window, width_, height_);
@@ -175,17 +165,17 @@ void D3DApplication::WriteDeviceReport() {
     const int displays = SDL_GetNumVideoDisplays();
     for (int display = 0; display < displays; ++display) {
         const char* name = SDL_GetDisplayName(display);
-        LogLine("%s\n%s\n", name ? name : "(display)", SDL_GetCurrentVideoDriver());
+        DebugLogFormat("%s\n%s\n", name ? name : "(display)", SDL_GetCurrentVideoDriver());
         SDL_DisplayMode desktop;
         if (SDL_GetDesktopDisplayMode(display, &desktop) == 0) {
-            LogLine("Desktop is %dx%d, %dhz, Format %d\n", desktop.w, desktop.h, desktop.refresh_rate,
+            DebugLogFormat("Desktop is %dx%d, %dhz, Format %d\n", desktop.w, desktop.h, desktop.refresh_rate,
                     static_cast<int>(SDL_BITSPERPIXEL(desktop.format)));
         }
         const int modes = SDL_GetNumDisplayModes(display);
         for (int i = 0; i < modes; ++i) {
             SDL_DisplayMode mode;
             if (SDL_GetDisplayMode(display, i, &mode) != 0) continue;
-            LogLine("   Mode: %04dx%04d, %04dhz, Format %03d\n", mode.w, mode.h, mode.refresh_rate,
+            DebugLogFormat("   Mode: %04dx%04d, %04dhz, Format %03d\n", mode.w, mode.h, mode.refresh_rate,
                     static_cast<int>(SDL_BITSPERPIXEL(mode.format)));
         }
     }

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <string>
 
+#include "base/format_text.h"
+
 namespace {
 std::mutex gLogMutex;
 
@@ -24,14 +26,13 @@ FILE* LogStream() {
 }  // namespace
 
 void LauncherLog(const char* format, ...) {
-    char buffer[2048];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
+    const FormattedText<2048> text(format, args);
     va_end(args);
     std::lock_guard<std::mutex> lock(gLogMutex);
     FILE* stream = LogStream();
     if (!stream) return;
-    std::fprintf(stream, "VuxiLauncher: %s\n", buffer);
+    std::fprintf(stream, "VuxiLauncher: %s\n", text.CStr());
     std::fflush(stream);
 }
