@@ -152,8 +152,8 @@ void CheckSetUpOnce(Session& session) {
     FLXServer& server = session.Server();
     const ServerPlayer* admin = server.FindInWorld(kAdminId);
     const ServerPlayer* trader = server.FindInWorld(kTraderA);
-    const ServerPlayer* farmer = server.FindInFarm(kFarmerId);
-    const ServerPlayer* nameless = server.FindInFarm(kNamelessId);
+    const ServerPlayer* farmer = server.Context().FindInFarm(kFarmerId);
+    const ServerPlayer* nameless = server.Context().FindInFarm(kNamelessId);
     if (!admin || admin->level_ != 1 || !farmer || !farmer->IsLoggedIn() || !nameless || nameless->IsLoggedIn()) {
         std::fprintf(stderr, "fuzz_server_handlers: the players are not where they should be\n");
         std::abort();
