@@ -13,6 +13,11 @@ if(WENLOW_TSAN)
   endif()
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # Asio's fences in its completion handlers only repeat the ordering its scheduler's locks
+    # give, and those ThreadSanitizer does see; the warning about each fence is noise.
+    add_compile_options(-Wno-tsan)
+  endif()
 endif()
 
 if(WENLOW_FUZZ)

@@ -61,7 +61,6 @@ public:
     StatisticsLog& Statistics() { return context_.Statistics(); }
     TickStatistics& TickTimes() { return tickTimes_; }
     int32_t PendingLogins() const { return accounts_.PendingLogins(); }
-    TradeControl& Trading() { return trading_; }
     // How often the tick-time line is logged (60 s unless set).
     void SetTickReportSeconds(int32_t seconds) { tickReportSeconds_ = seconds > 0 ? seconds : 60; }
 

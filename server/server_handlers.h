@@ -13,6 +13,7 @@ class ServerContext;
 class ServerPlayer;
 
 enum class SenderIn { Farm, World, Anywhere };
+enum class IfUnknown { Disconnect, Ignore };
 
 // The message type of a member handler void (Area::*)(ServerPlayer&, const M&).
 template <class Handler>
@@ -21,7 +22,6 @@ template <class Area, class M>
 struct MemberArgument<void (Area::*)(ServerPlayer&, const M&)> {
     using Type = M;
 };
-enum class IfUnknown { Disconnect, Ignore };
 
 using PlayerHandler = std::function<void(ServerPlayer& sender, NetMessage& message)>;
 
