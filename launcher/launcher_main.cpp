@@ -10,10 +10,13 @@
 
 #include <gtk/gtk.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -42,11 +45,22 @@ void ShowError(bool window, const std::string& text) {
     gtk_dialog_run(GTK_DIALOG(dialog));
     gtk_widget_destroy(dialog);
 }
+// A display that is busy (many clients connecting at once) can refuse a connection for a
+// moment: try a few times before giving up.
+bool OpenDisplay(int& argc, char**& argv) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        if (gtk_init_check(&argc, &argv)) return true;
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return false;
+        std::fprintf(stderr, "VuxiLauncher: the display did not answer; trying again\n");
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    return false;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
     bool window = !WantsNoWindow(argc, argv);
-    if (window && !gtk_init_check(&argc, &argv)) {
+    if (window && !OpenDisplay(argc, argv)) {
         std::fprintf(stderr, "VuxiLauncher: cannot open a window (is DISPLAY set?); --no-window updates in the "
                              "terminal\n");
         return 1;
