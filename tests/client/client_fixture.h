@@ -96,6 +96,14 @@ protected:
         Frame(x, y, true);
     }
 
+    // Press and release within one frame, as a fast click reaches the game.
+    void QuickClick(int x, int y) {
+        Frame(x, y);
+        game_->onMouseButton(true, true);
+        game_->onMouseButton(true, false);
+        Frame();
+    }
+
     void Type(const std::string& text) {
         for (unsigned char ch : text) {
             if (ch == '\r') game_->onKey(vk::kEnter, true);

@@ -88,6 +88,14 @@ TEST_F(DialogFlowTest, LogInNeedsBothFieldsAndEnterMovesBetweenThem) {
     EXPECT_FALSE(game_->dialogs().isOpen());
 }
 
+TEST_F(DialogFlowTest, AFastClickOnLogOnIsNotTakenByTheDialogsCancelOfTheSameId) {
+    SkipTutorial();
+    Start();
+    QuickClick(kLogOnX, kLogOnY);
+    Frame();
+    EXPECT_TRUE(game_->dialogs().isCurrent(game_->logInDialog()));
+}
+
 TEST_F(DialogFlowTest, CancelLogInClosesWithoutConnecting) {
     SkipTutorial();
     Start();
