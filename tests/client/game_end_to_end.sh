@@ -24,6 +24,9 @@ trap cleanup EXIT
 
 fail() {
   echo "FAIL: $*" >&2
+  for log in "$work"/*/game.log "$work"/*/server.log; do
+    [ -e "$log" ] && { echo "--- $log" >&2; tail -5 "$log" >&2; }
+  done
   exit 1
 }
 
@@ -39,12 +42,13 @@ start_game() {
   (cd "$dir" && WENLOW_PORT=$port exec "$game" "$@" >>"$dir/game.log" 2>&1) &
   game_pid=$!
   pids+=("$game_pid")
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 300); do
     window=$(xdotool search --name '^Game$' 2>/dev/null | head -1 || true)
     [ -n "$window" ] && break
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended at start"
     sleep 0.1
   done
-  [ -n "$window" ] || fail "no game window"
+  [ -n "$window" ] || fail "no game window within 30 s"
   sleep 1.5
 }
 
