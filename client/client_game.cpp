@@ -113,6 +113,8 @@ void ClientGame::disconnect() {
     connection_.close();
     session_.Reset();
     eulaPending_ = false;
+    // An agreement left open would offer Yes to a connection that is gone.
+    if (dialogs_.isCurrent(*eula_)) dialogs_.close();
 }
 
 void ClientGame::serverDisconnected(const char* reason) {

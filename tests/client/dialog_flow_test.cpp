@@ -144,6 +144,18 @@ TEST_F(DialogFlowTest, EulaNoDisconnects) {
     EXPECT_EQ(CountSent<RequestGazetteMessage>(), 0);
 }
 
+TEST_F(DialogFlowTest, ALostConnectionTakesTheEulaAway) {
+    SkipTutorial();
+    Start();
+    LogOnAndStartPlaying();
+    link_.endpoint.DeliverLocal(0, kMsgClose);
+    Frame();
+    Frame();
+    EXPECT_FALSE(game_->dialogs().isOpen());
+    EXPECT_FALSE(game_->eulaPending());
+    EXPECT_EQ(game_->statusLine(), "The server has disconnected you.");
+}
+
 TEST_F(DialogFlowTest, EscapeOpensAndClosesTheMenuAndReplacesOtherDialogs) {
     SkipTutorial();
     Start();
