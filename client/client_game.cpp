@@ -172,6 +172,12 @@ void ClientGame::playSound(const char* fileName) {
     if (Sound* sound = context_.GetSound(fileName)) sound->PlaySound(false, 1.0f, 1.0f);
 }
 
+void ClientGame::stopSound(const char* fileName) {
+    SoundManager* sounds = context_.Sounds();
+    Sound* sound = sounds ? context_.GetSound(fileName) : nullptr;
+    if (sound && sound->Loaded()) sounds->Mixer().Stop(sound->VoiceId(0));
+}
+
 // ---- frame ----
 
 void ClientGame::update() {

@@ -136,6 +136,7 @@ public:
     bool chatUsable() const;
     void playSound(const char* fileName);
     void playClick() { playSound("dat\\zwick.wav"); }
+    void stopSound(const char* fileName);
     ParticleEmitter* alertEmitter() { return alertEmitter_.get(); }
     int frameCounter() const { return frameCounter_; }
     bool controlHeld() const { return controlHeld_; }

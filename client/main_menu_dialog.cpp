@@ -33,7 +33,12 @@ Routine* MainMenuDialog::run(RoutineEvent event) {
     const bool soundsOn = sounds && sounds->SoundsOn();
     if (widgets.textButton(kSounds, soundsOn ? "Sounds are ON" : "Sounds are OFF", 2, sounds != nullptr) && sounds) {
         sounds->SetSoundsOn(!soundsOn);
-        if (!soundsOn) game_.playClick();
+        // Turning the sound on clicks; turning it off is silent (the button's click is stopped).
+        if (soundsOn) {
+            game_.stopSound("dat\\zwick.wav");
+        } else {
+            game_.playClick();
+        }
     }
     layout.step(0, 1);
     if (widgets.textButton(kQuit, "Quit Game", 2, true)) game_.requestQuit();

@@ -2,6 +2,7 @@
 // cannot be skipped, the main menu, and typing into the chat.
 
 #include "client/dialogs.h"
+#include "engine/sound.h"
 #include "tests/client/client_fixture.h"
 #include "tests/support/whole_file.h"
 
@@ -172,6 +173,29 @@ TEST_F(DialogFlowTest, EscapeOpensAndClosesTheMenuAndReplacesOtherDialogs) {
     PressKey(vk::kEscape);
     Click(kMenuX, kMenuQuitY);
     EXPECT_EQ(quits_, 1);
+}
+
+TEST_F(DialogFlowTest, SoundSwitchClicksOnlyWhenTurnedOn) {
+    constexpr int kSoundsY = 343;
+    SkipTutorial();
+    Start();
+    Sound* click = drawing_.context.GetSound("dat\\zwick.wav");
+    ASSERT_TRUE(click && click->Loaded());
+    auto clicking = [&] {
+        const bool playing = drawing_.sounds.Mixer().IsPlaying(click->VoiceId(0));
+        drawing_.sounds.Mixer().Stop(click->VoiceId(0));
+        return playing;
+    };
+    PressKey(vk::kEscape);
+    clicking();
+    Click(kMenuX, kSoundsY);  // "Sounds are ON"
+    EXPECT_FALSE(drawing_.sounds.SoundsOn());
+    EXPECT_FALSE(clicking());
+    Frame();
+    EXPECT_NE(TextIn(2).find("Sounds are OFF"), std::string::npos);
+    Click(kMenuX, kSoundsY);  // "Sounds are OFF"
+    EXPECT_TRUE(drawing_.sounds.SoundsOn());
+    EXPECT_TRUE(clicking());
 }
 
 TEST_F(DialogFlowTest, TypingStartsAChatLineAndEnterSendsIt) {
