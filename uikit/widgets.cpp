@@ -91,7 +91,9 @@ Widgets::Look Widgets::interact(int id, const Box& box, ClickOn clickOn, bool en
     const bool inside = mouseIn(box);
     if (state_.active == 0) {
         if (inside) state_.hotCandidate = id;
-        if (state_.hot == id && state_.pressedEdge) state_.active = id;
+        // Only under the mouse: hot is last frame's verdict, and a dialog opened by a click in
+        // this frame may draw a widget of the same id elsewhere, which must not take the press.
+        if (state_.hot == id && inside && state_.pressedEdge) state_.active = id;
     }
     if (state_.active == id) {
         if (inside) state_.hotCandidate = id;

@@ -1,0 +1,197 @@
+#pragma once
+// The game client. It routes: input, update and draw go to the current screen (or, later, a
+// running minigame) and to the dialog layer; the server's messages go to the handler groups
+// registered on the client's own registry. It keeps the connection, the status line, the chat
+// log, the guide's queue and the tutorial flags; what a log-out forgets lives in the session.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "base/deadline_timer.h"
+#include "client/client_connection.h"
+#include "client/client_session.h"
+#include "client/guide_queue.h"
+#include "client/screen_registry.h"
+#include "client/tutorial_flags.h"
+#include "engine/input_handler.h"
+#include "uikit/chat_log.h"
+#include "uikit/chat_panel.h"
+#include "uikit/layout_rect.h"
+#include "uikit/routine.h"
+#include "uikit/text_field.h"
+#include "uikit/ui_state.h"
+#include "uikit/widgets.h"
+
+class DrawContext;
+class MessageRegistry;
+class ParticleEmitter;
+class Picture;
+class TypedCharRing;
+class FarmScreen;
+class MainMenuDialog;
+class LogInDialog;
+class EulaDialog;
+class TextPageDialog;
+class GuideDialog;
+
+// What the client is handed by the program that runs it.
+struct ClientEnvironment {
+    DrawContext& context;
+    TypedCharRing& typedChars;
+    ServerLink& link;
+    const MillisecondSource& clock;
+    ConnectionSettings connection;
+    std::string folder;               // of "npHistory.dat" and "tutorialState.dat" ("" = working directory)
+    std::function<void()> requestQuit;  // "Quit Game"
+};
+
+// Windows virtual-key codes the client reacts to.
+namespace vk {
+inline constexpr int kTab = 9, kEnter = 13, kControl = 17, kEscape = 27, kLeft = 37, kUp = 38, kRight = 39,
+                     kDown = 40;
+}
+
+class ClientGame : public InputHandler {
+public:
+    // Field ids (also their focus ids).
+    static constexpr int kNameFieldId = 100, kPasswordFieldId = 101, kChatFieldId = 102, kTradeMoneyFieldId = 103,
+                         kArticleFieldId = 104;
+
+    explicit ClientGame(const ClientEnvironment& environment);
+    ~ClientGame() override;
+    ClientGame(const ClientGame&) = delete;
+    ClientGame& operator=(const ClientGame&) = delete;
+
+    void initialise();
+    void shutdown();
+    void update();
+    void draw();
+
+    void onKey(int virtualKey, bool isDown) override;
+    void onChar(int ch) override;
+    void onMouseMove(int x, int y) override;
+    void onMouseButton(bool isLeft, bool isDown) override;
+
+    // Connection.
+    void connect();
+    // Closes the connection and forgets the session (money, slots, inventory, trade, ...).
+    // The chat log, the text fields, the tutorial flags and the Gazette entries stay.
+    void disconnect();
+    // The server's order to go, or the connection lost: disconnect, show why, back to the farm.
+    void serverDisconnected(const char* reason);
+    // The server accepted the log-in: fanfare, and the EULA until it is answered.
+    void startPlaying();
+    bool eulaPending() const { return eulaPending_; }
+    void eulaAnswered() { eulaPending_ = false; }
+
+    void setStatus(const std::string& text) { statusLine_ = text; }
+    const std::string& statusLine() const { return statusLine_; }
+    void addChatText(const std::string& text, int colour);
+
+    // Screens.
+    ScreenRegistry& screens() { return screens_; }
+    void switchTo(ScreenId id);
+    void switchToFarm() { switchTo(ScreenId::Farm); }
+    bool isCurrentScreen(ScreenId id) const;
+    void setDialogsEnabled(bool enabled) { dialogsEnabled_ = enabled; }
+
+    // Dialogs.
+    DialogLayer& dialogs() { return dialogs_; }
+    void openMainMenu();
+    void openLogIn();
+    void openEula();
+    void openCredits();
+    void openHelp(int page);
+    MainMenuDialog& mainMenu() { return *mainMenu_; }
+    LogInDialog& logInDialog() { return *logIn_; }
+    EulaDialog& eulaDialog() { return *eula_; }
+    GuideDialog& guideDialog() { return *guideDialog_; }
+    void requestQuit() {
+        if (requestQuit_) requestQuit_();
+    }
+
+    // Guide and tutorial.
+    GuideQueue& guide() { return guide_; }
+    TutorialFlags& tutorial() { return tutorial_; }
+    // Queues the tip of a flag not yet shown, marks it shown and writes the flags.
+    void showTutorial(int flag, const std::string& text);
+
+    // Services for screens, dialogs and handlers.
+    DrawContext& context() { return context_; }
+    Widgets& widgets() { return widgets_; }
+    UiState& ui() { return ui_; }
+    ClientSession& session() { return session_; }
+    ClientConnection& connection() { return connection_; }
+    const std::string& folder() const { return folder_; }
+    TextField& nameField() { return nameField_; }
+    TextField& passwordField() { return passwordField_; }
+    TextField& chatField() { return chatField_; }
+    TextField& tradeMoneyField() { return tradeMoneyField_; }
+    TextField& articleField() { return articleField_; }
+    const ChatLog& chatLog() const { return chatLog_; }
+    ChatPanel& chatPanel() { return chatPanel_; }
+    bool& chatExpanded() { return chatExpanded_; }
+    bool chatUsable() const;
+    void playSound(const char* fileName);
+    void playClick() { playSound("dat\\zwick.wav"); }
+    void stopSound(const char* fileName);
+    ParticleEmitter* alertEmitter() { return alertEmitter_.get(); }
+    int frameCounter() const { return frameCounter_; }
+    bool controlHeld() const { return controlHeld_; }
+
+private:
+    void updateDialogLayer();
+    void drawGuideMessage();
+    void drawMoneyChange();
+    void drawParticles();
+    void drawCursor();
+    void drawTooltip();
+
+    DrawContext& context_;
+    TypedCharRing& typedChars_;
+    const MillisecondSource& clock_;
+    std::string folder_;
+    std::function<void()> requestQuit_;
+
+    UiState ui_;
+    LayoutRect layout_;
+    Widgets widgets_;
+    TextField nameField_, passwordField_, chatField_, tradeMoneyField_, articleField_;
+    ChatLog chatLog_;
+    ChatPanel chatPanel_;
+    bool chatExpanded_ = false;
+    bool atStore_ = false;
+
+    ClientSession session_;
+    ClientConnection connection_;
+    GuideQueue guide_;
+    TutorialFlags tutorial_;
+    std::string statusLine_;
+    bool eulaPending_ = false;
+
+    ScreenRegistry screens_;
+    std::unique_ptr<FarmScreen> farm_;
+    std::unique_ptr<RoutineSlot> screen_;
+    bool dialogsEnabled_ = false;
+    DialogLayer dialogs_;
+    std::unique_ptr<MainMenuDialog> mainMenu_;
+    std::unique_ptr<LogInDialog> logIn_;
+    std::unique_ptr<EulaDialog> eula_;
+    std::unique_ptr<TextPageDialog> credits_;
+    std::unique_ptr<TextPageDialog> help_;
+    std::unique_ptr<GuideDialog> guideDialog_;
+
+    std::unique_ptr<ParticleEmitter> sparkEmitter_, glowEmitter_, alertEmitter_;
+    Picture* cursorPicture_ = nullptr;
+    int cursorOffsetX_ = 30, cursorOffsetY_ = 30;
+    std::string tooltipText_;
+
+    int frameCounter_ = 0;
+    uint32_t frameTime_ = 0, previousFrameTime_ = 0;
+    bool controlHeld_ = false;
+    bool arrowLeft_ = false, arrowRight_ = false, arrowUp_ = false, arrowDown_ = false;
+    bool leftHeld_ = false, rightHeld_ = false;
+    bool initialised_ = false;
+};

@@ -1,0 +1,11 @@
+#include "client/client_handlers.h"
+
+#include "client/client_handler_table.h"
+
+void RegisterClientHandlers(MessageRegistry& registry, ClientGame& game) {
+    ClientHandlerTable table(registry);
+    RegisterSessionHandlers(table, game);
+    RegisterChatHandlers(table, game);
+    RegisterGuideTextHandlers(table, game);
+    RegisterQuietHandlers(table, game);
+}

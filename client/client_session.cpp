@@ -1,0 +1,34 @@
+#include "client/client_session.h"
+
+#include <algorithm>
+#include <limits>
+
+void ClientSession::Reset() {
+    money = kMoneyUnknown;
+    moneyDelta = 0;
+    moneyDeltaFrames = 0;
+    adminLevel = 0;
+    requestGazetteAfterEula = false;
+    for (auto& slot : designSlots) slot.clear();
+    bookIds.fill(-1);
+    inventory.fill(InventorySlot{});
+    trade = TradeState{};
+    selectedFarmPet = -1;
+    selectedWorldPet = -1;
+    draggedSlot = -1;
+}
+
+void ClientSession::SetMoney(int32_t amount) {
+    if (money != kMoneyUnknown) {
+        const int64_t delta = static_cast<int64_t>(amount) - money;
+        moneyDelta = static_cast<int32_t>(std::clamp<int64_t>(delta, std::numeric_limits<int32_t>::min(),
+                                                             std::numeric_limits<int32_t>::max()));
+        moneyDeltaFrames = kMoneyDeltaFrames;
+    }
+    money = amount;
+}
+
+int ClientSession::TakeMoneyDeltaFrame() {
+    if (moneyDeltaFrames <= 0) return 0;
+    return moneyDeltaFrames--;
+}

@@ -1,0 +1,57 @@
+#pragma once
+// What the client knows of the logged-in player, and what a log-out forgets: money, the
+// administrator level, the design slots and their Rudoze Vizo ids, the inventory and the
+// trade. One Reset() brings all of it back to its start values; state that survives a
+// log-out (chat log, text fields, tutorial flags, Gazette entries) lives elsewhere.
+// Later parts of the client add their session state here, to the same Reset().
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct InventorySlot {
+    uint8_t kind = 0;  // 0 empty, 1 .. 6 potion nouns
+    int32_t value = 0;
+    int32_t secondValue = 0;
+};
+
+struct TradeState {
+    bool visible = false;
+    std::string partnerName;  // at most 63 characters
+    int32_t partnerMoney = 0;
+    int32_t lastMoneySent = 0;
+    bool ownAgreed = false;
+    bool partnerAgreed = false;
+};
+
+class ClientSession {
+public:
+    static constexpr int32_t kMoneyUnknown = -55;  // before the first "money" after log-in
+    static constexpr int kDesignSlots = 8;
+    static constexpr int kInventorySlots = 35;
+    static constexpr int kMoneyDeltaFrames = 100;
+
+    ClientSession() { Reset(); }
+    void Reset();
+
+    // A "money" message: from the second one on, the change is shown for 100 frames.
+    void SetMoney(int32_t amount);
+    // Counts the frames the last change is still shown; the value before counting (0: none).
+    int TakeMoneyDeltaFrame();
+
+    int32_t money = kMoneyUnknown;
+    int32_t moneyDelta = 0;
+    int moneyDeltaFrames = 0;
+    int32_t adminLevel = 0;
+    // Accepting the EULA after this log-in asks for the newest Gazette article.
+    bool requestGazetteAfterEula = false;
+
+    std::array<std::vector<uint8_t>, kDesignSlots> designSlots;  // raw designs; empty = none
+    std::array<int32_t, kDesignSlots> bookIds{};                 // -1: not in the Rudoze Vizo
+    std::array<InventorySlot, kInventorySlots> inventory{};
+    TradeState trade;
+    int selectedFarmPet = -1;
+    int selectedWorldPet = -1;
+    int draggedSlot = -1;  // inventory slot being dragged
+};

@@ -1,0 +1,243 @@
+#!/usr/bin/env bash
+# The real game driven by xdotool on its own Xvfb display: the guide on a fresh start, a new
+# account, the EULA's Yes and No, a chat line, a server that cannot be reached, and a separate
+# game-server that goes away. The screen is checked by regions of window screenshots (window
+# pixels are game pixels), the server by its files.
+# Usage: game_end_to_end.sh GAME GAME_SERVER SOURCE_DIR
+set -euo pipefail
+game=$(realpath "$1")
+game_server=$(realpath "$2")
+source_dir=$(realpath "$3")
+export SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
+# shellcheck source=../../scripts/lib/xvfb.sh
+source "$source_dir/scripts/lib/xvfb.sh"
+start_xvfb
+
+work=$(mktemp -d /tmp/wenlow-e2e-XXXXXX)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
+  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
+  if [ "${KEEP_E2E:-0}" = 1 ]; then echo "kept $work"; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  for log in "$work"/*/game.log "$work"/*/server.log; do
+    [ -e "$log" ] && { echo "--- $log" >&2; tail -5 "$log" >&2; }
+  done
+  exit 1
+}
+
+free_port() {
+  python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1]); s.close()'
+}
+
+window=""
+# start_game DIR PORT SWITCHES...: starts the game in DIR and waits for its window.
+start_game() {
+  local dir=$1 port=$2
+  shift 2
+  (cd "$dir" && WENLOW_PORT=$port exec "$game" "$@" >>"$dir/game.log" 2>&1) &
+  game_pid=$!
+  pids+=("$game_pid")
+  for _ in $(seq 1 300); do
+    window=$(xdotool search --name '^Game$' 2>/dev/null | head -1 || true)
+    [ -n "$window" ] && break
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended at start"
+    sleep 0.1
+  done
+  [ -n "$window" ] || fail "no game window within 30 s"
+  sleep 1.5
+}
+
+stop_game() {
+  xdotool key --window "$window" Escape
+  sleep 0.5
+  click 420 383  # Quit Game
+  for _ in $(seq 1 100); do
+    kill -0 "$game_pid" 2>/dev/null || { wait "$game_pid" || fail "game exit code $?"; return 0; }
+    sleep 0.1
+  done
+  fail "the game did not quit within 10 s"
+}
+
+click() {
+  xdotool mousemove --window "$window" "$1" "$2"
+  sleep 0.15
+  xdotool mousemove --window "$window" $(($1 + 1)) "$2"
+  sleep 0.15
+  xdotool click 1
+  sleep 0.4
+}
+
+type_line() {
+  xdotool type --delay 40 "$1"
+  xdotool key Return
+  sleep 0.3
+}
+
+shot() {
+  xdotool mousemove --window "$window" 300 90
+  sleep 0.3
+  import -window "$window" "$work/$1.png"
+}
+
+# mean SHOT X Y W H: mean brightness 0 .. 1 of the region
+mean() { convert "$work/$1.png" -crop "$4x$5+$2+$3" +repage -format '%[fx:mean]' info:; }
+# region SHOT X Y W H: the region cut out into its own file; prints the file's name
+region() {
+  local out="$work/$1-$2-$3.png"
+  convert "$work/$1.png" -crop "$4x$5+$2+$3" +repage "$out"
+  echo "$out"
+}
+# same REGION-FILE REGION-FILE: the two look the same (a few pixels of a neighbouring picture
+# may differ)
+same() {
+  local differing
+  differing=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
+  [ "${differing%%.*}" -le 20 ] 2>/dev/null
+}
+# count_pixels SHOT X Y W H AWK-CONDITION-ON-r,g,b
+count_pixels() {
+  convert "$work/$1.png" -crop "$4x$5+$2+$3" +repage -depth 8 txt:- |
+    awk -v FS='[(),]+' 'NR > 1 { r = $3; g = $4; b = $5; if ('"$6"') n++ } END { print n + 0 }'
+}
+above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+
+wait_for_file() {
+  for _ in $(seq 1 100); do
+    [ -e "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "$1 did not appear"
+}
+
+# The regions.
+dialog_bottom=(120 470 580 25)   # inside the guide and log-in dialogs, below their buttons
+eula_area=(60 60 680 440)
+status_line=(60 5 440 16)
+log_on_button=(400 562 140 22)
+chat_lines=(608 500 180 60)
+yellow='r > 200 && g > 200 && b < 80'
+dark='r < 110 && g < 110 && b < 110'
+
+# ---- A: game -S -W on a fresh folder ----
+a="$work/a"
+"$source_dir/scripts/setup-workdir" "$a" >/dev/null
+port_a=$(free_port)
+start_game "$a" "$port_a" -S -W
+shot a1
+above "$(mean a1 "${dialog_bottom[@]}")" 0.85 || fail "no guide dialog at start"
+first_text=$(region a1 260 140 420 250)
+click 400 420
+shot a2
+above "$(mean a2 "${dialog_bottom[@]}")" 0.85 || fail "the second guide message is not shown"
+! same "$(region a2 260 140 420 250)" "$first_text" || fail "the second message shows the first text"
+click 400 420
+shot a3
+above 0.85 "$(mean a3 "${dialog_bottom[@]}")" || fail "a dialog is still open after two Continues"
+[ "$(head -c 1 "$a/tutorialState.dat")" = i ] || fail "tutorial flag 0 not written"
+log_on_look=$(region a3 "${log_on_button[@]}")
+version_status=$(region a3 "${status_line[@]}")
+[ "$(count_pixels a3 "${status_line[@]}" "$yellow")" -gt 20 ] || fail "no version text"
+
+click 470 570       # Log On To Game
+click 300 356       # the name field
+type_line newbie
+type_line pass1
+wait_for_file "$a/users/newbie.usr"
+sleep 1
+shot a4
+above "$(mean a4 "${eula_area[@]}")" 0.85 || fail "no EULA after a new account"
+click 300 557       # Yes
+sleep 1
+shot a5
+[ "$(count_pixels a5 "${chat_lines[@]}" "$dark")" -gt 30 ] || fail "no chat line after Yes"
+before_chat=$(region a5 "${chat_lines[@]}")
+type_line "hello there"
+for _ in $(seq 1 50); do
+  grep -q '\^newbie\^hello there\^' "$a/chatlog.txt" 2>/dev/null && break
+  sleep 0.1
+done
+grep -q '\^newbie\^hello there\^' "$a/chatlog.txt" || fail "the chat line is not in chatlog.txt"
+sleep 0.5
+shot a6
+! same "$(region a6 "${chat_lines[@]}")" "$before_chat" || fail "the chat line is not shown"
+stop_game
+
+# EULA No, on a second start (no guide now).
+start_game "$a" "$port_a" -S -W
+shot a7
+above 0.85 "$(mean a7 "${dialog_bottom[@]}")" || fail "the guide came back on the second start"
+click 470 570
+click 300 356
+for _ in $(seq 1 10); do xdotool key BackSpace; done  # the remembered name
+type_line second
+type_line pass2
+wait_for_file "$a/users/second.usr"
+sleep 1
+click 500 557       # No
+sleep 0.5
+shot a8
+same "$(region a8 "${log_on_button[@]}")" "$log_on_look" || fail "no Log On button after No"
+disconnected_status=$(region a8 "${status_line[@]}")
+! same "$disconnected_status" "$version_status" || fail "no status after No"
+[ "$(count_pixels a8 "${status_line[@]}" "$yellow")" -gt 20 ] || fail "the status after No is empty"
+stop_game
+
+# ---- B: game -W with localIP.txt and no server ----
+b="$work/b"
+"$source_dir/scripts/setup-workdir" "$b" >/dev/null
+cp "$a/tutorialState.dat" "$b/"
+port_b=$(free_port)
+start_game "$b" "$port_b" -W
+click 470 570
+click 300 356
+type_line nobody
+type_line pass3
+sleep 2
+shot b1
+same "$(region b1 "${status_line[@]}")" "$version_status" || fail "the status changed before the time-out"
+sleep 4
+shot b2
+failed_status=$(region b2 "${status_line[@]}")
+! same "$failed_status" "$version_status" || fail "no 'Failed to connect' after 5 s"
+! same "$failed_status" "$disconnected_status" || fail "the failure shows the wrong text"
+same "$(region b2 "${log_on_button[@]}")" "$log_on_look" || fail "no Log On button after the failure"
+click 470 570
+click 250 420       # Log In with the fields kept
+sleep 6
+shot b3
+same "$(region b3 "${status_line[@]}")" "$failed_status" || fail "the second try did not fail the same way"
+stop_game
+
+# ---- C: game -W against a separate game-server that goes away ----
+c="$work/c"
+"$source_dir/scripts/setup-workdir" "$c" >/dev/null
+port_c=$(free_port)
+"$game_server" --port "$port_c" --bind 127.0.0.1 --data "$c" >"$c/server.log" 2>&1 &
+server_pid=$!
+pids+=("$server_pid")
+sleep 1
+start_game "$b" "$port_c" -W
+click 470 570
+click 300 356
+type_line nobody
+type_line pass3
+wait_for_file "$c/users/nobody.usr"
+sleep 1
+click 300 557       # Yes
+sleep 1
+shot c1
+[ "$(count_pixels c1 "${chat_lines[@]}" "$dark")" -gt 30 ] || fail "not playing against game-server"
+kill -9 "$server_pid"
+sleep 1.5
+shot c2
+same "$(region c2 "${log_on_button[@]}")" "$log_on_look" || fail "no Log On button after the server went away"
+lost_status=$(region c2 "${status_line[@]}")
+! same "$lost_status" "$version_status" && ! same "$lost_status" "$failed_status" &&
+  ! same "$lost_status" "$disconnected_status" || fail "the status does not say the server disconnected"
+stop_game
+echo "game end to end: all checks passed"
