@@ -65,8 +65,11 @@ void AccountsArea::OnNamePass(ServerPlayer& player, NetMessage& message) {
         ctx_.SendDisconnectOrder(sender, DisconnectCode::BadNamePassword);
         return;
     }
-    // The texts end at their first NUL, as they always have.
-    const char* name = login.name.c_str();
+    // The texts end at their first NUL, as they always have. The name is cut to what the
+    // record stores before anything looks at it, so every check below (online, user file,
+    // name index) sees the name the account is saved under.
+    char name[kAccountNameSize];
+    CopyBounded(login.name.c_str(), kAccountNameSize, name, kAccountNameSize);
     const char* password = login.password.c_str();
     if (!whole || !name[0] || !password[0] || !IsUsableAccountName(name)) {
         ctx_.SendDisconnectOrder(sender, DisconnectCode::BadNamePassword);
