@@ -81,37 +81,43 @@ void AccountsArea::OnNamePass(ServerPlayer& player, NetMessage& message) {
     }
 
     // A fresh record, so nothing of an earlier refused attempt on this connection remains.
+    // It stays nameless until the password is verified; what the user file says waits
+    // beside it, so no right of the account reaches the connection before that.
     const CalendarTime now = CurrentCalendarTime();
     player = ServerPlayer(sender, now);
-    player.SetAccountName(name);
-    CopyBounded(password, kPasswordSize, player.password_, kPasswordSize);
 
     // A save still on its way to the disk is newer than the file.
+    const std::string savedPath = UserFilePath(name, ctx_.Data());
     std::string pendingText;
-    const bool pending = ctx_.Files().Pending(UserFilePath(player.accountName_, ctx_.Data()), pendingText);
-    const std::string path = pending ? UserFilePath(player.accountName_, ctx_.Data()) : ctx_.Accounts().FindUserFile(player.accountName_);
+    const bool pending = ctx_.Files().Pending(savedPath, pendingText);
+    const std::string path = pending ? savedPath : ctx_.Accounts().FindUserFile(name);
     PasswordWorker::Request request;
     request.serial = player.serial_;
     request.connectionId = sender;
+    CopyBounded(password, kPasswordSize, player.password_, kPasswordSize);
     request.password = player.password_;
     if (path.empty()) {
-        if (!ctx_.Accounts().IsNameFree(player.accountName_)) {
+        if (!ctx_.Accounts().IsNameFree(name)) {
             Refuse(player, DisconnectCode::NameTaken);
             return;
         }
         request.job = PasswordWorker::Job::Hash;
+        CopyBounded(name, kAccountNameSize, player.pendingName_, kAccountNameSize);
     } else {
-        const bool read = pending ? ReadUserFileText(pendingText, player, now) : ReadUserFile(path, player, now);
+        auto account = std::make_unique<ServerPlayer>(sender, now);
+        account->SetAccountName(name);
+        CopyBounded(player.password_, kPasswordSize, account->password_, kPasswordSize);
+        const bool read = pending ? ReadUserFileText(pendingText, *account, now) : ReadUserFile(path, *account, now);
         if (!read) {
             // A damaged account file is never replaced by a new account of the same name.
             Refuse(player, DisconnectCode::WrongPassword);
             return;
         }
         request.job = PasswordWorker::Job::Check;
-        request.passwordLine = player.passwordLine_;
+        request.passwordLine = account->passwordLine_;
+        CopyBounded(account->accountName_, kAccountNameSize, player.pendingName_, kAccountNameSize);
+        unverified_[player.serial_] = std::move(account);
     }
-    CopyBounded(player.accountName_, kAccountNameSize, player.pendingName_, kAccountNameSize);
-    player.ClearAccountName();
     player.loginPending_ = true;
     ctx_.Online().Add(player.pendingName_);
     passwords_.Submit(std::move(request));
@@ -132,11 +138,17 @@ void AccountsArea::TakePasswordResults() {
 }
 
 void AccountsArea::TakePasswordResult(PasswordWorker::Result& result) {
+    std::unique_ptr<ServerPlayer> account;
+    if (const auto found = unverified_.find(result.request.serial); found != unverified_.end()) {
+        account = std::move(found->second);
+        unverified_.erase(found);
+    }
     ServerPlayer* player = ctx_.FindAnywhere(result.request.connectionId);
     if (!player || player->serial_ != result.request.serial) return;  // gone meanwhile
     if (player->loginPending_) {
         if (result.request.job == PasswordWorker::Job::Check) {
-            FinishLogin(*player, result.matches);
+            const bool matches = result.matches && account;
+            FinishLogin(*player, matches, std::move(account));
         } else {
             CreateAccount(*player, std::move(result.hash));
         }
@@ -147,13 +159,17 @@ void AccountsArea::TakePasswordResult(PasswordWorker::Result& result) {
     }
 }
 
-void AccountsArea::FinishLogin(ServerPlayer& player, bool passwordMatches) {
+void AccountsArea::FinishLogin(ServerPlayer& player, bool passwordMatches, std::unique_ptr<ServerPlayer> account) {
     if (!passwordMatches) {
         Refuse(player, DisconnectCode::WrongPassword);
         return;
     }
+    // The verified account becomes the connection's record; nothing of the nameless record
+    // it replaces was changed while the login was pending (no handler but "namePass" runs).
+    const uint64_t serial = player.serial_;
+    player = std::move(*account);
+    player.serial_ = serial;
     player.loginPending_ = false;
-    player.SetAccountName(player.pendingName_);
     player.pendingName_[0] = '\0';
     const CalendarTime now = CurrentCalendarTime();
     if (player.banFlag_ == 1) {

@@ -3,12 +3,15 @@
 // password checks on the worker and the state sent after the login.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "net/net_message.h"
 #include "server/area_interfaces.h"
 #include "protocol/protocol_constants.h"
 #include "server/password_hash.h"
+#include "server/server_player.h"
 
 class ServerContext;
 class ServerHandlers;
@@ -30,7 +33,7 @@ private:
     void OnAccept(int32_t sender);
     void OnNamePass(ServerPlayer& player, NetMessage& message);
     void TakePasswordResult(PasswordWorker::Result& result);
-    void FinishLogin(ServerPlayer& player, bool passwordMatches);
+    void FinishLogin(ServerPlayer& player, bool passwordMatches, std::unique_ptr<ServerPlayer> account);
     void CreateAccount(ServerPlayer& player, std::string passwordHash);
     void SendStartState(ServerPlayer& player);
     void SendPlayerListsText(ServerPlayer& player);
@@ -40,4 +43,7 @@ private:
     WorldPresence& presence_;
     InventoryControl& inventory_;
     PasswordWorker passwords_;
+    // What the user file says for each login whose password is still being checked, by the
+    // serial of the connection's record; it becomes the record only once the password matched.
+    std::unordered_map<uint64_t, std::unique_ptr<ServerPlayer>> unverified_;
 };

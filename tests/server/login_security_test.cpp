@@ -1,0 +1,85 @@
+// Logins attacked from the network, against the real game-server over loopback TCP: rights
+// used before the password is checked, connection events forged by a client, and password
+// guessing.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "net/message_names.h"
+#include "net/packet.h"
+#include "tests/server/server_harness.h"
+#include "tests/server/user_files.h"
+
+namespace {
+std::vector<uint8_t> Packets(std::initializer_list<NetMessage> messages) {
+    std::vector<uint8_t> bytes;
+    for (const NetMessage& message : messages) AppendPacket(bytes, kPacketKindToServer, message.Data(), message.Length());
+    return bytes;
+}
+
+std::string AdminFile() {
+    UserFileSpec boss;
+    boss.name = "Boss";
+    boss.password = "right";
+    boss.level = 1;
+    boss.userId = 900;
+    return UserFile(boss);
+}
+
+class LoginSecurity : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(server_.Start()) << server_.Log(); }
+    std::unique_ptr<TestClient> JoinWorld(const std::string& name) {
+        auto client = std::make_unique<TestClient>(server_.Port());
+        EXPECT_EQ(client->Login(name, "pw").id, kMsgStartPlaying) << name;
+        client->WaitFor(kMsgMoney);
+        client->Send(Encode(FarmWorldMoveMessage{.direction = 1, .petSlot = 0}));
+        EXPECT_TRUE(client->WaitFor(kMsgLeaveFarm).id) << name;
+        return client;
+    }
+    ServerProcess server_{{{"startingPet.dat", DesignBlock("Starter", -1)}, {"users/boss.usr", AdminFile()}}};
+};
+
+// An administrator's account name with a wrong password, and administrator requests in the
+// same write: none of them may run with the account's rights.
+TEST_F(LoginSecurity, NothingRunsWithAnAccountsRightsBeforeItsPasswordMatches) {
+    auto victim = JoinWorld("Victim");
+    const size_t victimMark = victim->Mark();
+
+    TestClient attacker(server_.Port());
+    attacker.WaitFor(kMsgConnected);
+    attacker.SendRaw(Packets({MakeNamePass("Boss", "wrong"),
+                              Encode(GazetteChangeMessage{.position = GazetteChangeMessage::kNewArticle,
+                                                          .number = 1,
+                                                          .body = "Forged article"}),
+                              Encode(ForceFromWorldMessage{.targetId = victim->ConnectionId()}),
+                              MakeChat("/ban Victim")}));
+    const Received refusal = attacker.WaitFor(kMsgDisconnectOrder);
+    ASSERT_TRUE(refusal.id) << server_.Log();
+    EXPECT_EQ(refusal.As<DisconnectOrderMessage>().code, ToInt(DisconnectCode::WrongPassword));
+
+    // The victim is still in the world and can talk; the Gazette holds no article.
+    victim->Send(MakeChat("still walking"));
+    EXPECT_TRUE(victim->WaitForChat("Victim says, still walking").id);
+    EXPECT_TRUE(victim->Since(victimMark, kMsgLeaveWorld).empty());
+    EXPECT_TRUE(victim->Since(victimMark, kMsgDisconnectOrder).empty());
+    const size_t beforeGazette = victim->Mark();
+    victim->Send(Encode(RequestGazetteMessage{.all = 1}));
+    victim->Send(MakeChat("read it"));
+    ASSERT_TRUE(victim->WaitForChat("Victim says, read it").id);
+    for (const Received& page : victim->Since(beforeGazette, kMsgGazettePage)) {
+        EXPECT_EQ(page.As<GazettePageMessage>().body.find("Forged"), std::string::npos);
+    }
+    EXPECT_FALSE(server_.FileExists("gazette.dat") &&
+                 server_.ReadFile("gazette.dat").find("Forged") != std::string::npos);
+    EXPECT_NE(server_.Log().find("which has not logged in"), std::string::npos) << server_.Log();
+
+    // The right password still logs the administrator in, with its rights.
+    TestClient boss(server_.Port());
+    const Received start = boss.Login("Boss", "right");
+    ASSERT_EQ(start.id, kMsgStartPlaying) << server_.Log();
+    EXPECT_EQ(start.As<StartPlayingMessage>().level, ToInt(AccountLevel::Administrator));
+}
+}  // namespace
