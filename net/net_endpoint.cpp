@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/debug_output.h"
+#include "net/message_names.h"
 
 namespace {
 // The payload length of a queued packet, or -1 when the packet cannot be delivered: too
@@ -16,6 +17,15 @@ int32_t DeliverablePayloadLength(const NetMessage& packet) {
     const int32_t length = packet.Length() - kPacketHeaderSize;
     return length > 0 ? length : -1;
 }
+
+// On the server, a connection event ("accept", "close") that the endpoint did not make
+// itself: a client sent it to end or reset its own record behind the server's back. (The
+// client does take "close" from its server, which sends it to a player gone idle.)
+bool IsForgedConnectionEvent(const PacketSide& side, const NetMessage& packet) {
+    if (side.acceptedKind != kPacketKindToServer || packet.Length() < kPacketHeaderSize + 4) return false;
+    const MessageId id = static_cast<MessageId>(ReadLittleInt(packet.Data() + kPacketHeaderSize));
+    return (id == kMsgAccept || id == kMsgClose) && ReadLittleInt(packet.Data() + 8) != kPacketKindLocal;
+}
 }  // namespace
 
 void ReceiveFromFifo(ReceiveFifo& fifo, const PacketSide& side, uint8_t* buffer, int32_t& length,
@@ -23,19 +33,26 @@ void ReceiveFromFifo(ReceiveFifo& fifo, const PacketSide& side, uint8_t* buffer,
     if (!buffer) {
         for (;;) {
             int32_t peeked = 0;
-            const bool any = fifo.VisitFront(
-                [&](const ReceivedPacket& entry) { peeked = DeliverablePayloadLength(*entry.packet); });
+            bool forged = false;
+            const bool any = fifo.VisitFront([&](const ReceivedPacket& entry) {
+                peeked = DeliverablePayloadLength(*entry.packet);
+                forged = peeked > 0 && IsForgedConnectionEvent(side, *entry.packet);
+            });
             if (!any) {
                 length = 0;
                 return;
             }
-            if (peeked > 0) {
+            if (peeked > 0 && !forged) {
                 length = peeked;
                 return;
             }
             ReceivedPacket dropped;
             fifo.Pop(dropped);
-            DebugPrint("%sInvalid message size ... dropping.\n", side.logPrefix);
+            if (forged) {
+                DebugPrint("%sconnection event sent by connection %d ... dropping.\n", side.logPrefix, dropped.senderId);
+            } else {
+                DebugPrint("%sInvalid message size ... dropping.\n", side.logPrefix);
+            }
         }
     }
 
@@ -61,7 +78,7 @@ void ReceiveFromFifo(ReceiveFifo& fifo, const PacketSide& side, uint8_t* buffer,
 
 bool QueuedEndpoint::PushLocalPacket(MessageId id, int32_t senderId) {
     ReceivedPacket entry;
-    entry.packet = MakeLocalPacket(side_.acceptedKind, id);
+    entry.packet = MakeLocalPacket(kPacketKindLocal, id);
     entry.senderId = senderId;
     return receiveFifo_.Push(std::move(entry));
 }

@@ -32,8 +32,12 @@ void AccountsArea::Register(ServerHandlers& handlers) {
 }
 
 void AccountsArea::OnAccept(int32_t sender) {
-    while (std::unique_ptr<ServerPlayer> old = ctx_.World().RemoveKey(sender)) ctx_.DestroyPlayer(std::move(old));
-    while (std::unique_ptr<ServerPlayer> old = ctx_.Farm().RemoveKey(sender)) ctx_.DestroyPlayer(std::move(old));
+    // A record still held under a reused connection id leaves as a closed connection does:
+    // its trade ends and a logged-in player is saved.
+    if (ctx_.FindAnywhere(sender)) {
+        DebugPrintLine("FLXServer: a new connection %d replaces a record that was never closed", sender);
+        presence_.Disconnect(sender);
+    }
 
     ctx_.Send(sender, PlainTextGreetingMessage{});
 

@@ -51,7 +51,7 @@ FLXServer::FLXServer(const ServerEnvironment& environment, MessageRegistry& regi
       dododuz_(context_, std::move(services_.brain)),
       presence_(context_, trading_, minigames_, inventory_, dododuz_),
       accounts_(context_, presence_, inventory_),
-      chat_(context_, inventory_, dododuz_),
+      chat_(context_, inventory_, trading_, dododuz_),
       designs_(context_, inventory_, *services_.vizo) {
     lastTickReport_ = std::chrono::steady_clock::now();
     context_.Totals().Load();

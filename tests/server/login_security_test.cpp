@@ -82,4 +82,22 @@ TEST_F(LoginSecurity, NothingRunsWithAnAccountsRightsBeforeItsPasswordMatches) {
     ASSERT_EQ(start.id, kMsgStartPlaying) << server_.Log();
     EXPECT_EQ(start.As<StartPlayingMessage>().level, ToInt(AccountLevel::Administrator));
 }
+// "accept" and "close" are made by the server's transport for each connection; the same
+// messages sent by a client must neither reset nor remove its record.
+TEST_F(LoginSecurity, ConnectionEventsSentByAClientAreDropped) {
+    auto watcher = JoinWorld("Watcher");
+    auto forger = JoinWorld("Forger");
+    const size_t watcherMark = watcher->Mark();
+    const size_t forgerMark = forger->Mark();
+    forger->SendRaw(Packets({Encode(CloseMessage{}), Encode(AcceptMessage{}), MakeChat("after the forgery")}));
+    EXPECT_TRUE(watcher->WaitForChat("Forger says, after the forgery").id) << server_.Log();
+    EXPECT_TRUE(forger->WaitForChat("Forger says, after the forgery").id);
+    forger->Drain(200);
+    EXPECT_TRUE(forger->Since(forgerMark, kMsgConnected).empty());
+    EXPECT_TRUE(forger->Since(forgerMark, kMsgPlainTextGreeting).empty());
+    for (const std::string& text : watcher->ChatsSince(watcherMark)) {
+        EXPECT_EQ(text.find("has left the game"), std::string::npos) << text;
+    }
+    EXPECT_NE(server_.Log().find("connection event sent by connection"), std::string::npos);
+}
 }  // namespace
