@@ -35,6 +35,8 @@ public:
     // (later sends to it are dropped); its "close" packet follows as usual. Unknown ids are
     // ignored. An endpoint that cannot close connections does nothing.
     virtual void CloseWhenSent(int32_t /*connectionId*/) {}
+    // The server: the IPv4 address (host byte order) a connection came from, 0 when unknown.
+    virtual uint32_t PeerAddress(int32_t /*connectionId*/) const { return 0; }
     // The server: between these two calls sends are queued but not yet handed to the
     // sockets, so everything one game tick sends a connection leaves in one write. Both are
     // called from the thread that sends.

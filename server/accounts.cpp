@@ -10,6 +10,7 @@
 #include "base/debug_output.h"
 #include "base/name_index.h"
 #include "base/text_helpers.h"
+#include "base/word_filter.h"
 #include "model/design_text.h"
 #include "protocol/protocol.h"
 #include "server/accounts.h"
@@ -83,6 +84,18 @@ void AccountsArea::OnNamePass(ServerPlayer& player, NetMessage& message) {
         ctx_.SendDisconnectOrder(sender, DisconnectCode::AlreadyOnline);
         return;
     }
+    const uint32_t address = ctx_.Endpoint().PeerAddress(sender);
+    if (const uint32_t wait = throttle_.WaitBefore(FoldedName(name), address, ctx_.Now()); wait > 0) {
+        // Refused as a wrong password would be, so a guess made now tells nothing.
+        int64_t skipped = 0;
+        if (throttledLog_.Allow(skipped)) {
+            DebugPrintLine("FLXServer: login for '%s' from %s refused unchecked after wrong passwords, %u s to wait"
+                           " (%lld such lines left out)",
+                           name, AddressText(address).c_str(), (wait + 999) / 1000, static_cast<long long>(skipped));
+        }
+        RefusePassword(player);
+        return;
+    }
 
     // A fresh record, so nothing of an earlier refused attempt on this connection remains.
     // It stays nameless until the password is verified; what the user file says waits
@@ -120,7 +133,7 @@ void AccountsArea::OnNamePass(ServerPlayer& player, NetMessage& message) {
         request.job = PasswordWorker::Job::Check;
         request.passwordLine = account->passwordLine_;
         CopyBounded(account->accountName_, kAccountNameSize, player.pendingName_, kAccountNameSize);
-        unverified_[player.serial_] = std::move(account);
+        unverified_[player.serial_] = Unverified{std::move(account), address};
     }
     player.loginPending_ = true;
     ctx_.Online().Add(player.pendingName_);
@@ -142,17 +155,17 @@ void AccountsArea::TakePasswordResults() {
 }
 
 void AccountsArea::TakePasswordResult(PasswordWorker::Result& result) {
-    std::unique_ptr<ServerPlayer> account;
+    Unverified login;
     if (const auto found = unverified_.find(result.request.serial); found != unverified_.end()) {
-        account = std::move(found->second);
+        login = std::move(found->second);
         unverified_.erase(found);
     }
     ServerPlayer* player = ctx_.FindAnywhere(result.request.connectionId);
     if (!player || player->serial_ != result.request.serial) return;  // gone meanwhile
     if (player->loginPending_) {
         if (result.request.job == PasswordWorker::Job::Check) {
-            const bool matches = result.matches && account;
-            FinishLogin(*player, matches, std::move(account));
+            const bool matches = result.matches && login.account;
+            FinishLogin(*player, matches, std::move(login));
         } else {
             CreateAccount(*player, std::move(result.hash));
         }
@@ -163,15 +176,28 @@ void AccountsArea::TakePasswordResult(PasswordWorker::Result& result) {
     }
 }
 
-void AccountsArea::FinishLogin(ServerPlayer& player, bool passwordMatches, std::unique_ptr<ServerPlayer> account) {
+void AccountsArea::RefusePassword(ServerPlayer& player) {
+    const int32_t id = player.connectionId_;
+    Refuse(player, DisconnectCode::WrongPassword);
+    ctx_.Endpoint().CloseWhenSent(id);
+}
+
+void AccountsArea::FinishLogin(ServerPlayer& player, bool passwordMatches, Unverified login) {
     if (!passwordMatches) {
-        Refuse(player, DisconnectCode::WrongPassword);
+        if (login.account) {
+            const char* name = login.account->accountName_;
+            const int32_t failures = throttle_.Failed(FoldedName(name), login.address, ctx_.Now());
+            DebugPrintLine("FLXServer: wrong password for account '%s' from %s on connection %d (%d in a row)", name,
+                           AddressText(login.address).c_str(), player.connectionId_, failures);
+        }
+        RefusePassword(player);
         return;
     }
+    throttle_.Succeeded(FoldedName(login.account->accountName_));
     // The verified account becomes the connection's record; nothing of the nameless record
     // it replaces was changed while the login was pending (no handler but "namePass" runs).
     const uint64_t serial = player.serial_;
-    player = std::move(*account);
+    player = std::move(*login.account);
     player.serial_ = serial;
     player.loginPending_ = false;
     player.pendingName_[0] = '\0';

@@ -10,6 +10,8 @@
 #include "net/net_message.h"
 #include "server/area_interfaces.h"
 #include "protocol/protocol_constants.h"
+#include "net/log_limiter.h"
+#include "server/login_throttle.h"
 #include "server/password_hash.h"
 #include "server/server_player.h"
 
@@ -30,10 +32,16 @@ public:
     int32_t PendingLogins() const { return passwords_.Outstanding(); }
 
 private:
+    struct Unverified {
+        std::unique_ptr<ServerPlayer> account;
+        uint32_t address = 0;  // where the login came from
+    };
     void OnAccept(int32_t sender);
     void OnNamePass(ServerPlayer& player, NetMessage& message);
     void TakePasswordResult(PasswordWorker::Result& result);
-    void FinishLogin(ServerPlayer& player, bool passwordMatches, std::unique_ptr<ServerPlayer> account);
+    void FinishLogin(ServerPlayer& player, bool passwordMatches, Unverified login);
+    // Code 3, and the connection is closed: each guess costs a new connection.
+    void RefusePassword(ServerPlayer& player);
     void CreateAccount(ServerPlayer& player, std::string passwordHash);
     void SendStartState(ServerPlayer& player);
     void SendPlayerListsText(ServerPlayer& player);
@@ -45,5 +53,7 @@ private:
     PasswordWorker passwords_;
     // What the user file says for each login whose password is still being checked, by the
     // serial of the connection's record; it becomes the record only once the password matched.
-    std::unordered_map<uint64_t, std::unique_ptr<ServerPlayer>> unverified_;
+    std::unordered_map<uint64_t, Unverified> unverified_;
+    LoginThrottle throttle_;
+    LogLimiter throttledLog_;
 };

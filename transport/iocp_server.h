@@ -62,6 +62,7 @@ public:
     // few seconds. Later sends to it and what it sends from now on are dropped; its "close"
     // packet follows as usual. Unknown ids are ignored.
     void CloseWhenSent(int32_t connectionId) override;
+    uint32_t PeerAddress(int32_t connectionId) const override;
     void BeginSendBatch() override;
     void EndSendBatch() override;
 

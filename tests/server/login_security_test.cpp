@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <string>
+#include <vector>
 #include <thread>
 
 #include "net/message_names.h"
@@ -99,5 +102,51 @@ TEST_F(LoginSecurity, ConnectionEventsSentByAClientAreDropped) {
         EXPECT_EQ(text.find("has left the game"), std::string::npos) << text;
     }
     EXPECT_NE(server_.Log().find("connection event sent by connection"), std::string::npos);
+}
+// Sixteen connections guess one account's password as fast as the server answers: each
+// refused connection is closed, only a handful of guesses are ever checked, every failure is
+// logged without the password, and a guess made while the account waits is refused unchecked.
+TEST_F(LoginSecurity, GuessingOnePasswordIsSlowedDownAndLogged) {
+    std::atomic<int> refused{0}, leftOpen{0};
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    std::vector<std::thread> guessers;
+    for (int i = 0; i < 16; ++i) {
+        guessers.emplace_back([&, i] {
+            for (int n = 0; std::chrono::steady_clock::now() < until; ++n) {
+                TestClient guesser(server_.Port());
+                const Received reply = guesser.Login("Boss", "gs" + std::to_string(i) + "x" + std::to_string(n % 10));
+                if (RefusalCode(reply) == ToInt(DisconnectCode::WrongPassword)) {
+                    ++refused;
+                    if (!guesser.WaitClosed(2000)) ++leftOpen;
+                }
+                if (RefusalCode(reply) == ToInt(DisconnectCode::AlreadyOnline)) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));  // another guess is being checked
+                }
+            }
+        });
+    }
+    for (std::thread& guesser : guessers) guesser.join();
+    EXPECT_GT(refused.load(), 10);
+    EXPECT_EQ(leftOpen.load(), 0);
+
+    const std::string log = server_.Log();
+    size_t checked = 0;
+    for (size_t at = log.find("wrong password for account 'Boss' from 127.0.0.1"); at != std::string::npos;
+         at = log.find("wrong password for account 'Boss'", at + 1)) {
+        ++checked;
+    }
+    // Three free failures, a fourth, then one after a second's wait: never the hundreds the
+    // server could check in that time.
+    EXPECT_GE(checked, 4u) << log;
+    EXPECT_LE(checked, 6u) << log;
+    EXPECT_EQ(log.find("gs0x"), std::string::npos);
+    EXPECT_NE(log.find("refused unchecked after wrong passwords"), std::string::npos);
+
+    // While the account waits even the right password is refused, so guesses tell nothing;
+    // another account from the same address still logs in.
+    TestClient owner(server_.Port());
+    EXPECT_EQ(RefusalCode(owner.Login("Boss", "right")), ToInt(DisconnectCode::WrongPassword));
+    TestClient other(server_.Port());
+    EXPECT_EQ(other.Login("Bystander", "pw").id, kMsgStartPlaying);
 }
 }  // namespace
