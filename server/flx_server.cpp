@@ -1,7 +1,5 @@
 #include "server/flx_server.h"
 
-#include <dirent.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -16,24 +14,13 @@
 #include "server/markov_chat_brain.h"
 
 namespace {
-// A server killed while replacing a file leaves the temporary file beside it ("NAME.tmpPID-N");
-// the file itself is whole, so the temporary is only clutter.
-void RemoveLeftoverTemporaries(const std::string& folder) {
-    DIR* directory = opendir(folder.c_str());
-    if (!directory) return;
-    std::vector<std::string> leftovers;
-    while (const dirent* entry = readdir(directory)) {
-        if (std::strstr(entry->d_name, ".tmp")) leftovers.push_back(folder + "/" + entry->d_name);
-    }
-    closedir(directory);
-    for (const std::string& path : leftovers) std::remove(path.c_str());
-}
-
 // Services handed in (tests) are used as they are; the others are made here, in order.
 ServerServices CompleteServices(ServerServices services, const ServerEnvironment& environment) {
     for (const char* folder : {"users", "names", "log"}) EnsureFolder(environment.data.Path(folder));
-    RemoveLeftoverTemporaries(environment.data.Path("users"));
-    RemoveLeftoverTemporaries(environment.data.Path("names"));
+    // A server killed while replacing a file leaves the writer's temporary beside it; the
+    // file itself is whole, so the temporary is only clutter.
+    RemoveAtomicTemporaries(environment.data.Path("users"));
+    RemoveAtomicTemporaries(environment.data.Path("names"));
     if (!services.vizo) services.vizo = CreateRudozeVizo(environment.data);
     if (!services.brain) services.brain = std::make_unique<MarkovChatBrain>(environment.data.Path(""), &environment.random);
     return services;
