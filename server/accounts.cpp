@@ -114,6 +114,7 @@ void AccountsArea::OnNamePass(ServerPlayer& player, NetMessage& message) {
     CopyBounded(password, kPasswordSize, player.password_, kPasswordSize);
     request.password = player.password_;
     if (path.empty()) {
+        if (RefuseNewAccountWhileWritesFail(player, name)) return;
         if (!ctx_.Accounts().IsNameFree(name)) {
             Refuse(player, DisconnectCode::NameTaken);
             return;
@@ -176,6 +177,18 @@ void AccountsArea::TakePasswordResult(PasswordWorker::Result& result) {
     }
 }
 
+bool AccountsArea::RefuseNewAccountWhileWritesFail(ServerPlayer& player, const char* name) {
+    if (!ctx_.Files().Failing()) return false;
+    int64_t skipped = 0;
+    if (refusedAccountLog_.Allow(skipped)) {
+        DebugPrintLine("FLXServer: new account '%s' refused: files cannot be written (%d wait)"
+                       " (%lld such lines left out)",
+                       name, ctx_.Files().Queued(), static_cast<long long>(skipped));
+    }
+    Refuse(player, DisconnectCode::NotFound);
+    return true;
+}
+
 void AccountsArea::RefusePassword(ServerPlayer& player) {
     const int32_t id = player.connectionId_;
     Refuse(player, DisconnectCode::WrongPassword);
@@ -201,6 +214,11 @@ void AccountsArea::FinishLogin(ServerPlayer& player, bool passwordMatches, Unver
     player.serial_ = serial;
     player.loginPending_ = false;
     player.pendingName_[0] = '\0';
+    if (ctx_.Accounts().IsNameFree(player.accountName_)) {
+        // A crash between an account's user file and its name-index entry: the index catches up.
+        DebugPrintLine("FLXServer: account '%s' was missing from the name index; added", player.accountName_);
+        ctx_.Accounts().AddName(player.accountName_);
+    }
     const CalendarTime now = CurrentCalendarTime();
     if (player.banFlag_ == 1) {
         if (MinutesBetween(now, player.banEnd_) > 0) {
@@ -238,6 +256,7 @@ void AccountsArea::CreateAccount(ServerPlayer& player, std::string passwordHash)
         Refuse(player, DisconnectCode::NotFound);
         return;
     }
+    if (RefuseNewAccountWhileWritesFail(player, player.pendingName_)) return;
     if (!ctx_.Accounts().IsNameFree(player.pendingName_)) {
         Refuse(player, DisconnectCode::NameTaken);
         return;
@@ -245,7 +264,6 @@ void AccountsArea::CreateAccount(ServerPlayer& player, std::string passwordHash)
     player.loginPending_ = false;
     player.SetAccountName(player.pendingName_);
     player.pendingName_[0] = '\0';
-    ctx_.Accounts().AddName(player.accountName_);
     player.userId_ = static_cast<uint32_t>(ctx_.Accounts().NextUserId());
     player.passwordLine_ = std::move(passwordHash);
 
@@ -270,7 +288,10 @@ void AccountsArea::CreateAccount(ServerPlayer& player, std::string passwordHash)
     char text[128];
     std::snprintf(text, sizeof text, "** NEW PLAYER %s has joined.", player.ShownName());
     ctx_.SendSystemTextToList(ctx_.Farm(), text);
+    // The user file is queued before the name index, so the index never names an account
+    // whose file is not on disk (the writer keeps the order, also across failed writes).
     ctx_.SaveUser(player);
+    ctx_.Accounts().AddName(player.accountName_);
     player.sessionStart_ = CurrentCalendarTime();
     player.idleTimer_.Arm(kIdleSeconds, ctx_.Now());
     SendPlayerListsText(player);

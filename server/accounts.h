@@ -42,6 +42,9 @@ private:
     void FinishLogin(ServerPlayer& player, bool passwordMatches, Unverified login);
     // Code 3, and the connection is closed: each guess costs a new connection.
     void RefusePassword(ServerPlayer& player);
+    // While the file writer fails, a new account (whose files could not be kept) is refused
+    // with code 1.
+    bool RefuseNewAccountWhileWritesFail(ServerPlayer& player, const char* name);
     void CreateAccount(ServerPlayer& player, std::string passwordHash);
     void SendStartState(ServerPlayer& player);
     void SendPlayerListsText(ServerPlayer& player);
@@ -56,4 +59,5 @@ private:
     std::unordered_map<uint64_t, Unverified> unverified_;
     LoginThrottle throttle_;
     LogLimiter throttledLog_;
+    LogLimiter refusedAccountLog_;
 };

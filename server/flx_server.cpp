@@ -122,7 +122,13 @@ void FLXServer::ReportTickTime(std::chrono::steady_clock::time_point started) {
     tickTimes_.Record(std::chrono::duration<double, std::milli>(finished - started).count());
     if (finished - lastTickReport_ >= std::chrono::seconds(tickReportSeconds_)) {
         lastTickReport_ = finished;
-        DebugPrintLine("%s", TickStatistics::Line("period", tickTimes_.TakePeriod()).c_str());
+        std::string line = TickStatistics::Line("period", tickTimes_.TakePeriod());
+        const FileWriter& files = context_.Files();
+        if (files.Failing()) {
+            line += "; WRITES FAILING: " + std::to_string(files.Queued()) + " files wait to be written, " +
+                    std::to_string(files.Failures()) + " failed tries so far";
+        }
+        DebugPrintLine("%s", line.c_str());
     }
 }
 
