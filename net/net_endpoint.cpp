@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/debug_output.h"
+#include "net/log_limiter.h"
 #include "net/message_names.h"
 
 namespace {
@@ -26,10 +27,18 @@ bool IsForgedConnectionEvent(const PacketSide& side, const NetMessage& packet) {
     const MessageId id = static_cast<MessageId>(ReadLittleInt(packet.Data() + kPacketHeaderSize));
     return (id == kMsgAccept || id == kMsgClose) && ReadLittleInt(packet.Data() + 8) != kPacketKindLocal;
 }
+
+bool IsLocalPacket(const NetMessage& packet) {
+    return packet.Length() >= 12 && ReadLittleInt(packet.Data() + 8) == kPacketKindLocal;
+}
+
+void TakeOffShare(SenderShares* shares, const ReceivedPacket& entry) {
+    if (shares && entry.packet && !IsLocalPacket(*entry.packet)) shares->Taken(entry.senderId);
+}
 }  // namespace
 
 void ReceiveFromFifo(ReceiveFifo& fifo, const PacketSide& side, uint8_t* buffer, int32_t& length,
-                     int32_t* senderId, RecipientList* recipients) {
+                     int32_t* senderId, RecipientList* recipients, SenderShares* shares) {
     if (!buffer) {
         for (;;) {
             int32_t peeked = 0;
@@ -48,6 +57,13 @@ void ReceiveFromFifo(ReceiveFifo& fifo, const PacketSide& side, uint8_t* buffer,
             }
             ReceivedPacket dropped;
             fifo.Pop(dropped);
+            TakeOffShare(shares, dropped);
+            // A peer can send these as fast as it likes: a few lines a second are written.
+            static LogLimiter droppedLog;
+            int64_t skipped = 0;
+            if (!droppedLog.Allow(skipped)) continue;
+            if (skipped > 0) DebugPrint("%s(%lld lines about dropped packets left out)\n", side.logPrefix,
+                                        static_cast<long long>(skipped));
             if (forged) {
                 DebugPrint("%sconnection event sent by connection %d ... dropping.\n", side.logPrefix, dropped.senderId);
             } else {
@@ -61,6 +77,7 @@ void ReceiveFromFifo(ReceiveFifo& fifo, const PacketSide& side, uint8_t* buffer,
         length = 0;
         return;
     }
+    TakeOffShare(shares, entry);
     const NetMessage& packet = *entry.packet;
     if (senderId) *senderId = entry.senderId;
     if (recipients) recipients->clear();
@@ -76,9 +93,33 @@ void ReceiveFromFifo(ReceiveFifo& fifo, const PacketSide& side, uint8_t* buffer,
     if (length > 0) std::memcpy(buffer, packet.Data() + start, static_cast<size_t>(length));
 }
 
+void QueuedEndpoint::Receive(uint8_t* buffer, int32_t& length, int32_t* senderId, RecipientList* recipients) {
+    if (!buffer && overflowing_.load() && receiveFifo_.IsEmpty()) RefillFromOverflow();
+    ReceiveFromFifo(receiveFifo_, side_, buffer, length, senderId, recipients, &shares_);
+}
+
+int32_t QueuedEndpoint::ParseReceived(const uint8_t* bytes, int32_t count, int32_t senderId) {
+    PacketBudget budget;
+    budget.room = overflowing_.load() ? 0 : shares_.Room(senderId);
+    const int32_t used = ParsePackets(side_, bytes, count, receiveFifo_, senderId, &budget);
+    shares_.Added(senderId, budget.queued);
+    return used;
+}
+
 bool QueuedEndpoint::PushLocalPacket(MessageId id, int32_t senderId) {
     ReceivedPacket entry;
     entry.packet = MakeLocalPacket(kPacketKindLocal, id);
     entry.senderId = senderId;
-    return receiveFifo_.Push(std::move(entry));
+    std::lock_guard<std::mutex> lock(overflowMutex_);
+    if (overflow_.empty() && receiveFifo_.Push(std::move(entry))) return true;
+    if (overflow_.empty()) DebugPrintLine("%sreceive queue full: connection events wait beside it", side_.logPrefix);
+    overflow_.push_back(std::move(entry));
+    overflowing_ = true;
+    return true;
+}
+
+void QueuedEndpoint::RefillFromOverflow() {
+    std::lock_guard<std::mutex> lock(overflowMutex_);
+    while (!overflow_.empty() && receiveFifo_.Push(std::move(overflow_.front()))) overflow_.pop_front();
+    overflowing_ = !overflow_.empty();
 }

@@ -300,7 +300,9 @@ struct IOCPServer::Impl : SocketEventHandler {
 };
 
 IOCPServer::IOCPServer(IOCPServerSettings settings)
-    : QueuedEndpoint(kServerSide), impl_(std::make_unique<Impl>(*this, std::move(settings))) {}
+    : QueuedEndpoint(kServerSide), impl_(std::make_unique<Impl>(*this, settings)) {
+    SetReceiveShare(settings.maxQueuedPackets);
+}
 
 IOCPServer::~IOCPServer() {
     impl_.reset();

@@ -26,6 +26,9 @@ struct IOCPServerSettings {
     int32_t maxConnections = 5000;
     size_t maxQueuedBytes = 1024 * 1024;  // per connection: a client that stops reading is closed past this
     int32_t maxUnparsedBytes = 64 * 1024;  // per connection: held without a complete packet
+    // Per connection: packets waiting in the receive queue; more are dropped until the game
+    // has taken some, so one flooding socket cannot fill the queue that all connections share.
+    int32_t maxQueuedPackets = 200;
     int32_t workerThreads = 4;
 };
 
