@@ -1,5 +1,6 @@
 #include "base/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/debug_output.h"
 
@@ -37,9 +39,45 @@ std::string FolderOf(const std::string& path) {
 }
 }  // namespace
 
+std::string AtomicTemporaryName(const std::string& path, unsigned processId, unsigned counter) {
+    return path + ".tmp" + std::to_string(processId) + "-" + std::to_string(counter);
+}
+
+bool IsAtomicTemporaryName(std::string_view fileName) {
+    const auto digitsBefore = [&](size_t end) {  // start of the run of digits ending at end
+        size_t start = end;
+        while (start > 0 && fileName[start - 1] >= '0' && fileName[start - 1] <= '9') --start;
+        return start;
+    };
+    const size_t counter = digitsBefore(fileName.size());
+    if (counter == fileName.size() || counter == 0 || fileName[counter - 1] != '-') return false;
+    const size_t process = digitsBefore(counter - 1);
+    if (process == counter - 1) return false;
+    constexpr std::string_view kMark = ".tmp";
+    return process > kMark.size() && fileName.substr(process - kMark.size(), kMark.size()) == kMark;
+}
+
+int RemoveAtomicTemporaries(const std::string& folder) {
+    DIR* directory = ::opendir(folder.c_str());
+    if (!directory) return 0;
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = ::readdir(directory)) {
+        if (IsAtomicTemporaryName(entry->d_name)) leftovers.push_back(folder + "/" + entry->d_name);
+    }
+    ::closedir(directory);
+    int removed = 0;
+    for (const std::string& path : leftovers) {
+        if (::unlink(path.c_str()) == 0) {
+            ++removed;
+            DebugPrintLine("File: removed %s, left by an interrupted save", path.c_str());
+        }
+    }
+    return removed;
+}
+
 bool WriteFileAtomically(const std::string& path, std::string_view contents) {
-    const std::string temporary = path + ".tmp" + std::to_string(::getpid()) + "-" +
-                                  std::to_string(gTemporaryCounter.fetch_add(1));
+    const std::string temporary =
+        AtomicTemporaryName(path, static_cast<unsigned>(::getpid()), gTemporaryCounter.fetch_add(1));
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         DebugPrintLine("File Error: cannot create %s: %s", temporary.c_str(), std::strerror(errno));

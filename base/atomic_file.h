@@ -10,6 +10,15 @@
 // no temporary file is left behind.
 bool WriteFileAtomically(const std::string& path, std::string_view contents);
 
+// The temporary file WriteFileAtomically writes beside path: path + ".tmp" + the process id
+// + "-" + a counter. A crash can leave one behind.
+std::string AtomicTemporaryName(const std::string& path, unsigned processId, unsigned counter);
+// Whether a file name has exactly that form (NAME.tmpDIGITS-DIGITS with NAME not empty);
+// "joe.tmpfan.usr" or "a.tmp" are ordinary files.
+bool IsAtomicTemporaryName(std::string_view fileName);
+// Removes the temporaries left in folder (not its subfolders) by a crash; returns how many.
+int RemoveAtomicTemporaries(const std::string& folder);
+
 // Creates a folder (and its parents) when it is missing. Returns whether it exists now.
 bool EnsureFolder(const std::string& path);
 

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "base/debug_output.h"
+#include "net/log_limiter.h"
+#include "net/message_names.h"
 
 namespace {
 // The payload length of a queued packet, or -1 when the packet cannot be delivered: too
@@ -16,26 +18,57 @@ int32_t DeliverablePayloadLength(const NetMessage& packet) {
     const int32_t length = packet.Length() - kPacketHeaderSize;
     return length > 0 ? length : -1;
 }
+
+// On the server, a connection event ("accept", "close") that the endpoint did not make
+// itself: a client sent it to end or reset its own record behind the server's back. (The
+// client does take "close" from its server, which sends it to a player gone idle.)
+bool IsForgedConnectionEvent(const PacketSide& side, const NetMessage& packet) {
+    if (side.acceptedKind != kPacketKindToServer || packet.Length() < kPacketHeaderSize + 4) return false;
+    const MessageId id = static_cast<MessageId>(ReadLittleInt(packet.Data() + kPacketHeaderSize));
+    return (id == kMsgAccept || id == kMsgClose) && ReadLittleInt(packet.Data() + 8) != kPacketKindLocal;
+}
+
+bool IsLocalPacket(const NetMessage& packet) {
+    return packet.Length() >= 12 && ReadLittleInt(packet.Data() + 8) == kPacketKindLocal;
+}
+
+void TakeOffShare(SenderShares* shares, const ReceivedPacket& entry) {
+    if (shares && entry.packet && !IsLocalPacket(*entry.packet)) shares->Taken(entry.senderId);
+}
 }  // namespace
 
 void ReceiveFromFifo(ReceiveFifo& fifo, const PacketSide& side, uint8_t* buffer, int32_t& length,
-                     int32_t* senderId, RecipientList* recipients) {
+                     int32_t* senderId, RecipientList* recipients, SenderShares* shares) {
     if (!buffer) {
         for (;;) {
             int32_t peeked = 0;
-            const bool any = fifo.VisitFront(
-                [&](const ReceivedPacket& entry) { peeked = DeliverablePayloadLength(*entry.packet); });
+            bool forged = false;
+            const bool any = fifo.VisitFront([&](const ReceivedPacket& entry) {
+                peeked = DeliverablePayloadLength(*entry.packet);
+                forged = peeked > 0 && IsForgedConnectionEvent(side, *entry.packet);
+            });
             if (!any) {
                 length = 0;
                 return;
             }
-            if (peeked > 0) {
+            if (peeked > 0 && !forged) {
                 length = peeked;
                 return;
             }
             ReceivedPacket dropped;
             fifo.Pop(dropped);
-            DebugPrint("%sInvalid message size ... dropping.\n", side.logPrefix);
+            TakeOffShare(shares, dropped);
+            // A peer can send these as fast as it likes: a few lines a second are written.
+            static LogLimiter droppedLog;
+            int64_t skipped = 0;
+            if (!droppedLog.Allow(skipped)) continue;
+            if (skipped > 0) DebugPrint("%s(%lld lines about dropped packets left out)\n", side.logPrefix,
+                                        static_cast<long long>(skipped));
+            if (forged) {
+                DebugPrint("%sconnection event sent by connection %d ... dropping.\n", side.logPrefix, dropped.senderId);
+            } else {
+                DebugPrint("%sInvalid message size ... dropping.\n", side.logPrefix);
+            }
         }
     }
 
@@ -44,6 +77,7 @@ void ReceiveFromFifo(ReceiveFifo& fifo, const PacketSide& side, uint8_t* buffer,
         length = 0;
         return;
     }
+    TakeOffShare(shares, entry);
     const NetMessage& packet = *entry.packet;
     if (senderId) *senderId = entry.senderId;
     if (recipients) recipients->clear();
@@ -59,9 +93,33 @@ void ReceiveFromFifo(ReceiveFifo& fifo, const PacketSide& side, uint8_t* buffer,
     if (length > 0) std::memcpy(buffer, packet.Data() + start, static_cast<size_t>(length));
 }
 
+void QueuedEndpoint::Receive(uint8_t* buffer, int32_t& length, int32_t* senderId, RecipientList* recipients) {
+    if (!buffer && overflowing_.load() && receiveFifo_.IsEmpty()) RefillFromOverflow();
+    ReceiveFromFifo(receiveFifo_, side_, buffer, length, senderId, recipients, &shares_);
+}
+
+int32_t QueuedEndpoint::ParseReceived(const uint8_t* bytes, int32_t count, int32_t senderId) {
+    PacketBudget budget;
+    budget.room = overflowing_.load() ? 0 : shares_.Room(senderId);
+    const int32_t used = ParsePackets(side_, bytes, count, receiveFifo_, senderId, &budget);
+    shares_.Added(senderId, budget.queued);
+    return used;
+}
+
 bool QueuedEndpoint::PushLocalPacket(MessageId id, int32_t senderId) {
     ReceivedPacket entry;
-    entry.packet = MakeLocalPacket(side_.acceptedKind, id);
+    entry.packet = MakeLocalPacket(kPacketKindLocal, id);
     entry.senderId = senderId;
-    return receiveFifo_.Push(std::move(entry));
+    std::lock_guard<std::mutex> lock(overflowMutex_);
+    if (overflow_.empty() && receiveFifo_.Push(std::move(entry))) return true;
+    if (overflow_.empty()) DebugPrintLine("%sreceive queue full: connection events wait beside it", side_.logPrefix);
+    overflow_.push_back(std::move(entry));
+    overflowing_ = true;
+    return true;
+}
+
+void QueuedEndpoint::RefillFromOverflow() {
+    std::lock_guard<std::mutex> lock(overflowMutex_);
+    while (!overflow_.empty() && receiveFifo_.Push(std::move(overflow_.front()))) overflow_.pop_front();
+    overflowing_ = !overflow_.empty();
 }

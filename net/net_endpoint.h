@@ -3,11 +3,15 @@
 // connection manager), and QueuedEndpoint, which holds the received-packet queue and
 // implements Receive over it for either side.
 
+#include <atomic>
 #include <cstdint>
+#include <deque>
+#include <mutex>
 
 #include "net/packet.h"
 #include "net/packet_parser.h"
 #include "net/receive_fifo.h"
+#include "net/sender_shares.h"
 
 class NetEndpoint {
 public:
@@ -35,6 +39,8 @@ public:
     // (later sends to it are dropped); its "close" packet follows as usual. Unknown ids are
     // ignored. An endpoint that cannot close connections does nothing.
     virtual void CloseWhenSent(int32_t /*connectionId*/) {}
+    // The server: the IPv4 address (host byte order) a connection came from, 0 when unknown.
+    virtual uint32_t PeerAddress(int32_t /*connectionId*/) const { return 0; }
     // The server: between these two calls sends are queued but not yet handed to the
     // sockets, so everything one game tick sends a connection leaves in one write. Both are
     // called from the thread that sends.
@@ -42,32 +48,41 @@ public:
     virtual void EndSendBatch() {}
 };
 
-// Peek/take over a receive queue, for any endpoint that keeps one.
+// Peek/take over a receive queue, for any endpoint that keeps one. With shares, every packet
+// that leaves the queue (taken or dropped) is taken off its sender's count.
 void ReceiveFromFifo(ReceiveFifo& fifo, const PacketSide& side, uint8_t* buffer, int32_t& length,
-                     int32_t* senderId, RecipientList* recipients);
+                     int32_t* senderId, RecipientList* recipients, SenderShares* shares = nullptr);
 
 class QueuedEndpoint : public NetEndpoint {
 public:
     void Receive(uint8_t* buffer, int32_t& length, int32_t* senderId = nullptr,
-                 RecipientList* recipients = nullptr) override {
-        ReceiveFromFifo(receiveFifo_, side_, buffer, length, senderId, recipients);
-    }
+                 RecipientList* recipients = nullptr) override;
 
     const PacketSide& Side() const { return side_; }
     ReceiveFifo& ReceiveQueue() { return receiveFifo_; }
 
     // Parses received bytes into the queue (any thread); returns the bytes finished with.
-    int32_t ParseReceived(const uint8_t* bytes, int32_t count, int32_t senderId) {
-        return ParsePackets(side_, bytes, count, receiveFifo_, senderId);
-    }
-    // Queues a locally made "accept" or "close" packet; false when the queue is full.
+    // A sender holding its whole share of the queue has its further packets dropped.
+    int32_t ParseReceived(const uint8_t* bytes, int32_t count, int32_t senderId);
+    // Queues a locally made "accept" or "close" packet. These are never dropped: when the
+    // queue is full they wait in an overflow list (and packets from the network are dropped
+    // until it has drained, so every connection's packets keep their order). Always true.
     bool PushLocalPacket(MessageId id, int32_t senderId);
+    // Packets one sender may have queued at once; 0 (the default) = no limit.
+    void SetReceiveShare(int32_t packets) { shares_.SetShare(packets); }
+    int32_t QueuedFrom(int32_t senderId) const { return shares_.Held(senderId); }
 
 protected:
     explicit QueuedEndpoint(const PacketSide& side, int32_t capacity = kReceiveFifoCapacity)
         : side_(side), receiveFifo_(capacity) {}
 
 private:
+    void RefillFromOverflow();
+
     PacketSide side_;
     ReceiveFifo receiveFifo_;
+    SenderShares shares_;
+    std::mutex overflowMutex_;
+    std::deque<ReceivedPacket> overflow_;  // local packets that found the queue full
+    std::atomic<bool> overflowing_{false};
 };

@@ -20,6 +20,10 @@ inline constexpr uint32_t kPacketMagic = 0xDEADBEEFu;
 inline constexpr int32_t kPacketHeaderSize = 20;
 inline constexpr int32_t kPacketKindToClient = 1;
 inline constexpr int32_t kPacketKindToServer = 2;
+// The connection events an endpoint makes itself ("accept", "close"). The parser queues only
+// the kind its side accepts, so no peer can make a packet of this kind; on the server,
+// "accept" and "close" of any other kind are dropped when they are taken from the queue.
+inline constexpr int32_t kPacketKindLocal = 3;
 // Size of the locally made connection-event packets ("accept", "close").
 inline constexpr int32_t kLocalPacketSize = 24;
 

@@ -1,8 +1,10 @@
 #include "net/packet_parser.h"
 
 #include <cstring>
+#include <string>
 
 #include "base/debug_output.h"
+#include "net/log_limiter.h"
 
 namespace {
 constexpr uint8_t kMagicBytes[4] = {0xEF, 0xBE, 0xAD, 0xDE};
@@ -20,10 +22,17 @@ int32_t FindMagic(const uint8_t* bytes, int32_t from, int32_t count) {
     return -1;
 }
 
+// A flooding peer makes these lines as fast as it sends: a few a second are written.
+LogLimiter gFullLog;
+LogLimiter gShareLog;
+
+std::string LeftOut(int64_t skipped) {
+    return skipped > 0 ? "  (" + std::to_string(skipped) + " such lines left out)" : std::string();
+}
 }  // namespace
 
 int32_t ParsePackets(const PacketSide& side, const uint8_t* bytes, int32_t count, ReceiveFifo& fifo,
-                     int32_t senderId) {
+                     int32_t senderId, PacketBudget* budget) {
     if (count < 0) {
         DebugPrint("%sSize from socket was negative.  %d\n", side.logPrefix, count);
         return 0;
@@ -56,15 +65,26 @@ int32_t ParsePackets(const PacketSide& side, const uint8_t* bytes, int32_t count
         if (ReadLittleInt(bytes + magic + 8) != side.acceptedKind) continue;
         if (count - magic < totalSize) break;
 
+        int64_t skipped = 0;
+        if (budget && budget->queued >= budget->room) {
+            if (gShareLog.Allow(skipped)) {
+                DebugPrint("%sconnection %d holds its whole share of the receive queue! Dropping Message.%s\n",
+                           side.logPrefix, senderId, LeftOut(skipped).c_str());
+            }
+            continue;
+        }
         if (fifo.IsFull()) {
-            DebugPrint("%sreceiveFifo FULL! Dropping Message.  Message Size: %d\n", side.logPrefix, totalSize);
+            if (gFullLog.Allow(skipped)) {
+                DebugPrint("%sreceiveFifo FULL! Dropping Message.  Message Size: %d%s\n", side.logPrefix, totalSize,
+                           LeftOut(skipped).c_str());
+            }
             continue;
         }
         ReceivedPacket entry;
         entry.packet = std::make_unique<NetMessage>(totalSize);
         entry.packet->WriteBytes(bytes + magic, totalSize);
         entry.senderId = senderId;
-        fifo.Push(std::move(entry));  // full in the meantime: the entry is released here
+        if (fifo.Push(std::move(entry)) && budget) ++budget->queued;  // full in the meantime: released here
     }
     if (bytesParsed > count) {
         DebugPrint("%sbytesParsed is greater than the size! bp:%d size:%d\n", side.logPrefix, bytesParsed,

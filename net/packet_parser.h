@@ -2,6 +2,7 @@
 // Cuts a received byte stream into packets and queues every complete packet of the kind
 // this side accepts. Runs on network threads; several may parse into one queue at once.
 
+#include <climits>
 #include <cstdint>
 
 #include "net/packet.h"
@@ -19,5 +20,12 @@ inline constexpr PacketSide kServerSide{kPacketKindToServer, "IOCPServer Error: 
 // leading bytes it has finished with; the caller discards those. Garbage before a packet
 // is skipped; a packet whose total size is not the distance to the next magic word is
 // dropped with a log line; an incomplete packet at the end is left for more bytes.
+//
+// budget (optional): at most budget->room packets are queued (the rest are dropped with a
+// log line that is rate-limited); budget->queued tells how many were.
+struct PacketBudget {
+    int32_t room = INT32_MAX;
+    int32_t queued = 0;
+};
 int32_t ParsePackets(const PacketSide& side, const uint8_t* bytes, int32_t count, ReceiveFifo& fifo,
-                     int32_t senderId);
+                     int32_t senderId, PacketBudget* budget = nullptr);

@@ -10,6 +10,7 @@
 #include "base/debug_output.h"
 #include "base/name_index.h"
 #include "base/text_helpers.h"
+#include "base/word_filter.h"
 #include "model/design_text.h"
 #include "protocol/protocol.h"
 #include "server/accounts.h"
@@ -32,8 +33,12 @@ void AccountsArea::Register(ServerHandlers& handlers) {
 }
 
 void AccountsArea::OnAccept(int32_t sender) {
-    while (std::unique_ptr<ServerPlayer> old = ctx_.World().RemoveKey(sender)) ctx_.DestroyPlayer(std::move(old));
-    while (std::unique_ptr<ServerPlayer> old = ctx_.Farm().RemoveKey(sender)) ctx_.DestroyPlayer(std::move(old));
+    // A record still held under a reused connection id leaves as a closed connection does:
+    // its trade ends and a logged-in player is saved.
+    if (ctx_.FindAnywhere(sender)) {
+        DebugPrintLine("FLXServer: a new connection %d replaces a record that was never closed", sender);
+        presence_.Disconnect(sender);
+    }
 
     ctx_.Send(sender, PlainTextGreetingMessage{});
 
@@ -65,8 +70,11 @@ void AccountsArea::OnNamePass(ServerPlayer& player, NetMessage& message) {
         ctx_.SendDisconnectOrder(sender, DisconnectCode::BadNamePassword);
         return;
     }
-    // The texts end at their first NUL, as they always have.
-    const char* name = login.name.c_str();
+    // The texts end at their first NUL, as they always have. The name is cut to what the
+    // record stores before anything looks at it, so every check below (online, user file,
+    // name index) sees the name the account is saved under.
+    char name[kAccountNameSize];
+    CopyBounded(login.name.c_str(), kAccountNameSize, name, kAccountNameSize);
     const char* password = login.password.c_str();
     if (!whole || !name[0] || !password[0] || !IsUsableAccountName(name)) {
         ctx_.SendDisconnectOrder(sender, DisconnectCode::BadNamePassword);
@@ -76,39 +84,58 @@ void AccountsArea::OnNamePass(ServerPlayer& player, NetMessage& message) {
         ctx_.SendDisconnectOrder(sender, DisconnectCode::AlreadyOnline);
         return;
     }
+    const uint32_t address = ctx_.Endpoint().PeerAddress(sender);
+    if (const uint32_t wait = throttle_.WaitBefore(FoldedName(name), address, ctx_.Now()); wait > 0) {
+        // Refused as a wrong password would be, so a guess made now tells nothing.
+        int64_t skipped = 0;
+        if (throttledLog_.Allow(skipped)) {
+            DebugPrintLine("FLXServer: login for '%s' from %s refused unchecked after wrong passwords, %u s to wait"
+                           " (%lld such lines left out)",
+                           name, AddressText(address).c_str(), (wait + 999) / 1000, static_cast<long long>(skipped));
+        }
+        RefusePassword(player);
+        return;
+    }
 
     // A fresh record, so nothing of an earlier refused attempt on this connection remains.
+    // It stays nameless until the password is verified; what the user file says waits
+    // beside it, so no right of the account reaches the connection before that.
     const CalendarTime now = CurrentCalendarTime();
     player = ServerPlayer(sender, now);
-    player.SetAccountName(name);
-    CopyBounded(password, kPasswordSize, player.password_, kPasswordSize);
 
     // A save still on its way to the disk is newer than the file.
+    const std::string savedPath = UserFilePath(name, ctx_.Data());
     std::string pendingText;
-    const bool pending = ctx_.Files().Pending(UserFilePath(player.accountName_, ctx_.Data()), pendingText);
-    const std::string path = pending ? UserFilePath(player.accountName_, ctx_.Data()) : ctx_.Accounts().FindUserFile(player.accountName_);
+    const bool pending = ctx_.Files().Pending(savedPath, pendingText);
+    const std::string path = pending ? savedPath : ctx_.Accounts().FindUserFile(name);
     PasswordWorker::Request request;
     request.serial = player.serial_;
     request.connectionId = sender;
+    CopyBounded(password, kPasswordSize, player.password_, kPasswordSize);
     request.password = player.password_;
     if (path.empty()) {
-        if (!ctx_.Accounts().IsNameFree(player.accountName_)) {
+        if (RefuseNewAccountWhileWritesFail(player, name)) return;
+        if (!ctx_.Accounts().IsNameFree(name)) {
             Refuse(player, DisconnectCode::NameTaken);
             return;
         }
         request.job = PasswordWorker::Job::Hash;
+        CopyBounded(name, kAccountNameSize, player.pendingName_, kAccountNameSize);
     } else {
-        const bool read = pending ? ReadUserFileText(pendingText, player, now) : ReadUserFile(path, player, now);
+        auto account = std::make_unique<ServerPlayer>(sender, now);
+        account->SetAccountName(name);
+        CopyBounded(player.password_, kPasswordSize, account->password_, kPasswordSize);
+        const bool read = pending ? ReadUserFileText(pendingText, *account, now) : ReadUserFile(path, *account, now);
         if (!read) {
             // A damaged account file is never replaced by a new account of the same name.
             Refuse(player, DisconnectCode::WrongPassword);
             return;
         }
         request.job = PasswordWorker::Job::Check;
-        request.passwordLine = player.passwordLine_;
+        request.passwordLine = account->passwordLine_;
+        CopyBounded(account->accountName_, kAccountNameSize, player.pendingName_, kAccountNameSize);
+        unverified_[player.serial_] = Unverified{std::move(account), address};
     }
-    CopyBounded(player.accountName_, kAccountNameSize, player.pendingName_, kAccountNameSize);
-    player.ClearAccountName();
     player.loginPending_ = true;
     ctx_.Online().Add(player.pendingName_);
     passwords_.Submit(std::move(request));
@@ -129,11 +156,17 @@ void AccountsArea::TakePasswordResults() {
 }
 
 void AccountsArea::TakePasswordResult(PasswordWorker::Result& result) {
+    Unverified login;
+    if (const auto found = unverified_.find(result.request.serial); found != unverified_.end()) {
+        login = std::move(found->second);
+        unverified_.erase(found);
+    }
     ServerPlayer* player = ctx_.FindAnywhere(result.request.connectionId);
     if (!player || player->serial_ != result.request.serial) return;  // gone meanwhile
     if (player->loginPending_) {
         if (result.request.job == PasswordWorker::Job::Check) {
-            FinishLogin(*player, result.matches);
+            const bool matches = result.matches && login.account;
+            FinishLogin(*player, matches, std::move(login));
         } else {
             CreateAccount(*player, std::move(result.hash));
         }
@@ -144,14 +177,48 @@ void AccountsArea::TakePasswordResult(PasswordWorker::Result& result) {
     }
 }
 
-void AccountsArea::FinishLogin(ServerPlayer& player, bool passwordMatches) {
+bool AccountsArea::RefuseNewAccountWhileWritesFail(ServerPlayer& player, const char* name) {
+    if (!ctx_.Files().Failing()) return false;
+    int64_t skipped = 0;
+    if (refusedAccountLog_.Allow(skipped)) {
+        DebugPrintLine("FLXServer: new account '%s' refused: files cannot be written (%d wait)"
+                       " (%lld such lines left out)",
+                       name, ctx_.Files().Queued(), static_cast<long long>(skipped));
+    }
+    Refuse(player, DisconnectCode::NotFound);
+    return true;
+}
+
+void AccountsArea::RefusePassword(ServerPlayer& player) {
+    const int32_t id = player.connectionId_;
+    Refuse(player, DisconnectCode::WrongPassword);
+    ctx_.Endpoint().CloseWhenSent(id);
+}
+
+void AccountsArea::FinishLogin(ServerPlayer& player, bool passwordMatches, Unverified login) {
     if (!passwordMatches) {
-        Refuse(player, DisconnectCode::WrongPassword);
+        if (login.account) {
+            const char* name = login.account->accountName_;
+            const int32_t failures = throttle_.Failed(FoldedName(name), login.address, ctx_.Now());
+            DebugPrintLine("FLXServer: wrong password for account '%s' from %s on connection %d (%d in a row)", name,
+                           AddressText(login.address).c_str(), player.connectionId_, failures);
+        }
+        RefusePassword(player);
         return;
     }
+    throttle_.Succeeded(FoldedName(login.account->accountName_));
+    // The verified account becomes the connection's record; nothing of the nameless record
+    // it replaces was changed while the login was pending (no handler but "namePass" runs).
+    const uint64_t serial = player.serial_;
+    player = std::move(*login.account);
+    player.serial_ = serial;
     player.loginPending_ = false;
-    player.SetAccountName(player.pendingName_);
     player.pendingName_[0] = '\0';
+    if (ctx_.Accounts().IsNameFree(player.accountName_)) {
+        // A crash between an account's user file and its name-index entry: the index catches up.
+        DebugPrintLine("FLXServer: account '%s' was missing from the name index; added", player.accountName_);
+        ctx_.Accounts().AddName(player.accountName_);
+    }
     const CalendarTime now = CurrentCalendarTime();
     if (player.banFlag_ == 1) {
         if (MinutesBetween(now, player.banEnd_) > 0) {
@@ -189,6 +256,7 @@ void AccountsArea::CreateAccount(ServerPlayer& player, std::string passwordHash)
         Refuse(player, DisconnectCode::NotFound);
         return;
     }
+    if (RefuseNewAccountWhileWritesFail(player, player.pendingName_)) return;
     if (!ctx_.Accounts().IsNameFree(player.pendingName_)) {
         Refuse(player, DisconnectCode::NameTaken);
         return;
@@ -196,7 +264,6 @@ void AccountsArea::CreateAccount(ServerPlayer& player, std::string passwordHash)
     player.loginPending_ = false;
     player.SetAccountName(player.pendingName_);
     player.pendingName_[0] = '\0';
-    ctx_.Accounts().AddName(player.accountName_);
     player.userId_ = static_cast<uint32_t>(ctx_.Accounts().NextUserId());
     player.passwordLine_ = std::move(passwordHash);
 
@@ -221,7 +288,10 @@ void AccountsArea::CreateAccount(ServerPlayer& player, std::string passwordHash)
     char text[128];
     std::snprintf(text, sizeof text, "** NEW PLAYER %s has joined.", player.ShownName());
     ctx_.SendSystemTextToList(ctx_.Farm(), text);
+    // The user file is queued before the name index, so the index never names an account
+    // whose file is not on disk (the writer keeps the order, also across failed writes).
     ctx_.SaveUser(player);
+    ctx_.Accounts().AddName(player.accountName_);
     player.sessionStart_ = CurrentCalendarTime();
     player.idleTimer_.Arm(kIdleSeconds, ctx_.Now());
     SendPlayerListsText(player);

@@ -3,12 +3,17 @@
 // password checks on the worker and the state sent after the login.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "net/net_message.h"
 #include "server/area_interfaces.h"
 #include "protocol/protocol_constants.h"
+#include "net/log_limiter.h"
+#include "server/login_throttle.h"
 #include "server/password_hash.h"
+#include "server/server_player.h"
 
 class ServerContext;
 class ServerHandlers;
@@ -27,10 +32,19 @@ public:
     int32_t PendingLogins() const { return passwords_.Outstanding(); }
 
 private:
+    struct Unverified {
+        std::unique_ptr<ServerPlayer> account;
+        uint32_t address = 0;  // where the login came from
+    };
     void OnAccept(int32_t sender);
     void OnNamePass(ServerPlayer& player, NetMessage& message);
     void TakePasswordResult(PasswordWorker::Result& result);
-    void FinishLogin(ServerPlayer& player, bool passwordMatches);
+    void FinishLogin(ServerPlayer& player, bool passwordMatches, Unverified login);
+    // Code 3, and the connection is closed: each guess costs a new connection.
+    void RefusePassword(ServerPlayer& player);
+    // While the file writer fails, a new account (whose files could not be kept) is refused
+    // with code 1.
+    bool RefuseNewAccountWhileWritesFail(ServerPlayer& player, const char* name);
     void CreateAccount(ServerPlayer& player, std::string passwordHash);
     void SendStartState(ServerPlayer& player);
     void SendPlayerListsText(ServerPlayer& player);
@@ -40,4 +54,10 @@ private:
     WorldPresence& presence_;
     InventoryControl& inventory_;
     PasswordWorker passwords_;
+    // What the user file says for each login whose password is still being checked, by the
+    // serial of the connection's record; it becomes the record only once the password matched.
+    std::unordered_map<uint64_t, Unverified> unverified_;
+    LoginThrottle throttle_;
+    LogLimiter throttledLog_;
+    LogLimiter refusedAccountLog_;
 };

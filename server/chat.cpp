@@ -80,8 +80,15 @@ constexpr CommandRow kCommandRows[] = {
 };
 }  // namespace
 
-ChatArea::ChatArea(ServerContext& context, InventoryControl& inventory, DododuzArea& dododuz)
-    : ctx_(context), inventory_(inventory), dododuz_(dododuz) {}
+ChatArea::ChatArea(ServerContext& context, InventoryControl& inventory, TradeControl& trade, DododuzArea& dododuz)
+    : ctx_(context), inventory_(inventory), trade_(trade), dododuz_(dododuz) {}
+
+void ChatArea::RemoveAccount(ServerPlayer& target, DisconnectCode code) {
+    if (target.tradePartnerId_ != 0) trade_.StopTrade(target);
+    ctx_.SaveUser(target);
+    ctx_.SendDisconnectOrder(target.connectionId_, code);
+    target.ClearAccountName();
+}
 
 void ChatArea::Register(ServerHandlers& handlers) {
     handlers.Add("schat", [this](int32_t sender, NetMessage& message) { OnSchat(sender, message); });
@@ -324,12 +331,10 @@ void ChatArea::RunCommand(ServerPlayer& speaker, const char* line) {
                 target->banEnd_ = CurrentCalendarTime();
                 AddMinutes(target->banEnd_, minutes);
                 target->banFlag_ = 1;
-                ctx_.SaveUser(*target);
                 std::snprintf(reply, sizeof reply, "*** %s is tempBanned for %ld minutes.", target->ShownName(),
                               minutes);
                 ctx_.SendToAll(Encode(CchatMessage{ToInt(ChatChannel::SystemToOne), reply}));
-                ctx_.SendDisconnectOrder(target->connectionId_, DisconnectCode::TemporarilyBanned);
-                target->ClearAccountName();
+                RemoveAccount(*target, DisconnectCode::TemporarilyBanned);
             }
             break;
         }
@@ -341,11 +346,9 @@ void ChatArea::RunCommand(ServerPlayer& speaker, const char* line) {
                 ctx_.SendSystemText(to, reply);
             } else {
                 target->level_ = 10;
-                ctx_.SaveUser(*target);
                 std::snprintf(reply, sizeof reply, "*** %s is permanently banned.", target->ShownName());
                 ctx_.SendToAll(Encode(CchatMessage{ToInt(ChatChannel::SystemToOne), reply}));
-                ctx_.SendDisconnectOrder(target->connectionId_, DisconnectCode::PermanentlyBanned);
-                target->ClearAccountName();
+                RemoveAccount(*target, DisconnectCode::PermanentlyBanned);
             }
             break;
         }

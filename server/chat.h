@@ -6,6 +6,7 @@
 
 #include "net/net_message.h"
 #include "protocol/chat_messages.h"
+#include "protocol/protocol_constants.h"
 #include "server/area_interfaces.h"
 
 class DododuzArea;
@@ -16,7 +17,7 @@ class ServerPlayer;
 
 class ChatArea {
 public:
-    ChatArea(ServerContext& context, InventoryControl& inventory, DododuzArea& dododuz);
+    ChatArea(ServerContext& context, InventoryControl& inventory, TradeControl& trade, DododuzArea& dododuz);
     void Register(ServerHandlers& handlers);
 
 private:
@@ -26,9 +27,12 @@ private:
     void RunCommand(ServerPlayer& speaker, const char* line);
     void SendWhoList(ServerPlayer& to, const PlayerList& list, const char* title);
     void Whisper(ServerPlayer& speaker, const char* targetName, const char* text);
+    // "/kick" and "/ban": the target's trade ends, its file is saved and its record loses the account.
+    void RemoveAccount(ServerPlayer& target, DisconnectCode code);
     void AppendChatLog(const ServerPlayer& speaker, const char* line, const PlayerList* farm, const PlayerList* world);
 
     ServerContext& ctx_;
     InventoryControl& inventory_;
+    TradeControl& trade_;
     DododuzArea& dododuz_;
 };

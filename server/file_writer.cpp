@@ -1,8 +1,17 @@
 #include "server/file_writer.h"
 
-#include "base/atomic_file.h"
+#include <algorithm>
 
-FileWriter::FileWriter() : thread_([this] { Run(); }) {}
+#include "base/atomic_file.h"
+#include "base/debug_output.h"
+
+namespace {
+// Tries at shut-down while writes fail, before the writer gives up.
+constexpr int kShutdownTries = 3;
+}  // namespace
+
+FileWriter::FileWriter(std::chrono::milliseconds firstRetry, std::chrono::milliseconds lastRetry)
+    : firstRetry_(firstRetry), lastRetry_(std::max(firstRetry, lastRetry)), thread_([this] { Run(); }) {}
 
 FileWriter::~FileWriter() {
     {
@@ -37,9 +46,11 @@ bool FileWriter::Pending(const std::string& path, std::string& contents) const {
     return false;
 }
 
-void FileWriter::Flush() {
+bool FileWriter::Flush() {
     std::unique_lock<std::mutex> lock(mutex_);
-    idle_.wait(lock, [this] { return order_.empty() && !writing_; });
+    const int64_t failuresBefore = failures_;
+    idle_.wait(lock, [&] { return (order_.empty() && !writing_) || failures_ != failuresBefore; });
+    return order_.empty() && !writing_;
 }
 
 int64_t FileWriter::Failures() const {
@@ -47,8 +58,20 @@ int64_t FileWriter::Failures() const {
     return failures_;
 }
 
+bool FileWriter::Failing() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return failing_;
+}
+
+int32_t FileWriter::Queued() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return static_cast<int32_t>(order_.size()) + (writing_ ? 1 : 0);
+}
+
 void FileWriter::Run() {
     std::unique_lock<std::mutex> lock(mutex_);
+    std::chrono::milliseconds retry = firstRetry_;
+    int shutdownTries = 0;
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !order_.empty(); });
         if (order_.empty()) {
@@ -64,10 +87,40 @@ void FileWriter::Run() {
         lock.unlock();
         const bool written = WriteFileAtomically(writingPath_, writingContents_);
         lock.lock();
-        if (!written) ++failures_;
+        if (written) {
+            if (failing_) {
+                DebugPrintLine("FileWriter: writing works again (%s written); %d more files queued",
+                               writingPath_.c_str(), static_cast<int>(order_.size()));
+            }
+            failing_ = false;
+            retry = firstRetry_;
+        } else {
+            ++failures_;
+            failing_ = true;
+            // Back to the front, unless a newer text came meanwhile (which then goes first).
+            auto [entry, added] = pending_.try_emplace(writingPath_);
+            if (added) {
+                entry->second = std::move(writingContents_);
+            } else {
+                order_.erase(std::find(order_.begin(), order_.end(), writingPath_));
+            }
+            order_.push_front(writingPath_);
+            DebugPrintLine("FileWriter: could not write %s; %d files wait, next try in %d ms",
+                           writingPath_.c_str(), static_cast<int>(order_.size()), static_cast<int>(retry.count()));
+        }
         writing_ = false;
         writingPath_.clear();
         writingContents_.clear();
-        if (order_.empty()) idle_.notify_all();
+        idle_.notify_all();
+        if (!written) {
+            if (stopping_ && ++shutdownTries >= kShutdownTries) {
+                for (const std::string& path : order_) DebugPrintLine("FileWriter: %s was never written", path.c_str());
+                return;
+            }
+            // A stop cuts the pause short; at shut-down the tries come at the first pause.
+            const bool wasStopping = stopping_;
+            wake_.wait_for(lock, wasStopping ? firstRetry_ : retry, [&] { return stopping_ != wasStopping; });
+            retry = std::min(retry * 2, lastRetry_);
+        }
     }
 }

@@ -1,9 +1,15 @@
 #pragma once
 // Writes files on a thread of its own, so the game thread never waits for the disk (each
 // replacement is flushed to disk, which can take many milliseconds). Files are replaced
-// atomically; a file written again before its turn is written once, with the newest text.
-// Readers ask for a pending text first, so nothing reads a file older than what was saved.
+// atomically, in the order they were first queued; a file written again before its turn is
+// written once, with the newest text. Readers ask for a pending text first, so nothing reads
+// a file older than what was saved.
+//
+// A write that fails (a full disk, a folder that cannot be written) stays at the front of
+// the queue and is tried again after a pause that doubles up to half a minute; the files
+// behind it wait, so the order holds. The writer logs when writes start and stop failing.
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -14,8 +20,11 @@
 
 class FileWriter {
 public:
-    FileWriter();
-    // Writes everything still pending, then stops.
+    using Clock = std::chrono::steady_clock;
+    explicit FileWriter(std::chrono::milliseconds firstRetry = std::chrono::milliseconds(1000),
+                        std::chrono::milliseconds lastRetry = std::chrono::milliseconds(30000));
+    // Writes everything still pending, then stops; while writes fail it gives up after a few
+    // tries and logs every file it could not write.
     ~FileWriter();
     FileWriter(const FileWriter&) = delete;
     FileWriter& operator=(const FileWriter&) = delete;
@@ -23,13 +32,21 @@ public:
     void Write(const std::string& path, std::string contents);
     // The newest text queued or being written for path.
     bool Pending(const std::string& path, std::string& contents) const;
-    // Waits until everything queued so far is on disk.
-    void Flush();
+    // Waits until everything queued so far is on disk (true), or until a write has failed
+    // since the call (false: the files stay queued and are retried).
+    bool Flush();
+    // Writes that failed so far, counting each try.
     int64_t Failures() const;
+    // Whether the last write failed: the queue waits for a retry.
+    bool Failing() const;
+    // Files queued (the one being written included).
+    int32_t Queued() const;
 
 private:
     void Run();
 
+    const std::chrono::milliseconds firstRetry_;
+    const std::chrono::milliseconds lastRetry_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
@@ -39,6 +56,7 @@ private:
     std::string writingContents_;
     bool writing_ = false;
     bool stopping_ = false;
+    bool failing_ = false;
     int64_t failures_ = 0;
     std::thread thread_;
 };

@@ -1,7 +1,5 @@
 #include "server/flx_server.h"
 
-#include <dirent.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -16,24 +14,13 @@
 #include "server/markov_chat_brain.h"
 
 namespace {
-// A server killed while replacing a file leaves the temporary file beside it ("NAME.tmpPID-N");
-// the file itself is whole, so the temporary is only clutter.
-void RemoveLeftoverTemporaries(const std::string& folder) {
-    DIR* directory = opendir(folder.c_str());
-    if (!directory) return;
-    std::vector<std::string> leftovers;
-    while (const dirent* entry = readdir(directory)) {
-        if (std::strstr(entry->d_name, ".tmp")) leftovers.push_back(folder + "/" + entry->d_name);
-    }
-    closedir(directory);
-    for (const std::string& path : leftovers) std::remove(path.c_str());
-}
-
 // Services handed in (tests) are used as they are; the others are made here, in order.
 ServerServices CompleteServices(ServerServices services, const ServerEnvironment& environment) {
     for (const char* folder : {"users", "names", "log"}) EnsureFolder(environment.data.Path(folder));
-    RemoveLeftoverTemporaries(environment.data.Path("users"));
-    RemoveLeftoverTemporaries(environment.data.Path("names"));
+    // A server killed while replacing a file leaves the writer's temporary beside it; the
+    // file itself is whole, so the temporary is only clutter.
+    RemoveAtomicTemporaries(environment.data.Path("users"));
+    RemoveAtomicTemporaries(environment.data.Path("names"));
     if (!services.vizo) services.vizo = CreateRudozeVizo(environment.data);
     if (!services.brain) services.brain = std::make_unique<MarkovChatBrain>(environment.data.Path(""), &environment.random);
     return services;
@@ -51,7 +38,7 @@ FLXServer::FLXServer(const ServerEnvironment& environment, MessageRegistry& regi
       dododuz_(context_, std::move(services_.brain)),
       presence_(context_, trading_, minigames_, inventory_, dododuz_),
       accounts_(context_, presence_, inventory_),
-      chat_(context_, inventory_, dododuz_),
+      chat_(context_, inventory_, trading_, dododuz_),
       designs_(context_, inventory_, *services_.vizo) {
     lastTickReport_ = std::chrono::steady_clock::now();
     context_.Totals().Load();
@@ -135,7 +122,13 @@ void FLXServer::ReportTickTime(std::chrono::steady_clock::time_point started) {
     tickTimes_.Record(std::chrono::duration<double, std::milli>(finished - started).count());
     if (finished - lastTickReport_ >= std::chrono::seconds(tickReportSeconds_)) {
         lastTickReport_ = finished;
-        DebugPrintLine("%s", TickStatistics::Line("period", tickTimes_.TakePeriod()).c_str());
+        std::string line = TickStatistics::Line("period", tickTimes_.TakePeriod());
+        const FileWriter& files = context_.Files();
+        if (files.Failing()) {
+            line += "; WRITES FAILING: " + std::to_string(files.Queued()) + " files wait to be written, " +
+                    std::to_string(files.Failures()) + " failed tries so far";
+        }
+        DebugPrintLine("%s", line.c_str());
     }
 }
 

@@ -113,6 +113,7 @@ public:
     bool loginPending_ = false;
     char pendingName_[kAccountNameSize] = {};
     uint64_t serial_ = 0;  // unique per record made in this process
+    bool refusedEarlyMessage_ = false;  // a message sent before the login was dropped (logged once)
 };
 
 // Friend and ignore list operations.

@@ -38,6 +38,15 @@ bool NettedMoney(int32_t money, int32_t given, int32_t received, int32_t& result
 
 TradingArea::TradingArea(ServerContext& context, InventoryControl& inventory) : ctx_(context), inventory_(inventory) {}
 
+ServerPlayer* TradingArea::PartnerOf(const ServerPlayer& player) const {
+    if (player.tradePartnerId_ == 0) return nullptr;
+    ServerPlayer* partner = ctx_.World().Find(player.tradePartnerId_);
+    // Both must name each other: a record made anew under the partner's connection id, or a
+    // partner since trading with someone else, is no partner of this trade.
+    if (!partner || partner->tradePartnerId_ != player.connectionId_ || !partner->IsLoggedIn()) return nullptr;
+    return partner;
+}
+
 void TradingArea::Register(ServerHandlers& handlers) {
     handlers.On<RequTradeStartMessage>([this](int32_t sender, const RequTradeStartMessage& request) {
         OnRequTradeStart(sender, request.targetId);
@@ -56,7 +65,7 @@ void TradingArea::Register(ServerHandlers& handlers) {
 void TradingArea::ResetTradeAgreement(ServerPlayer& player) {
     player.tradeAgreement_ = 0;
     ctx_.Send(player.connectionId_, TradeState(TradeSide::Own, 0));
-    ServerPlayer* partner = player.tradePartnerId_ != 0 ? ctx_.World().Find(player.tradePartnerId_) : nullptr;
+    ServerPlayer* partner = PartnerOf(player);
     if (!partner) return;
     partner->tradeAgreement_ = 0;
     ctx_.Send(player.connectionId_, TradeState(TradeSide::Partner, partner->tradeAgreement_));
@@ -82,7 +91,11 @@ void TradingArea::StopTrade(ServerPlayer& player) {
         player.tradePartnerId_ = 0;
         // The partner's stop reaches back here once more with no partner left, so this
         // side is sent "tradeStop" and its inventory twice, as clients expect.
-        if (ServerPlayer* partner = ctx_.World().Find(partnerId)) StopTrade(*partner);
+        // A partner that names someone else by now is in another trade, which goes on.
+        ServerPlayer* partner = ctx_.World().Find(partnerId);
+        if (partner && (partner->tradePartnerId_ == player.connectionId_ || partner->tradePartnerId_ == 0)) {
+            StopTrade(*partner);
+        }
     }
     ctx_.Send(player.connectionId_, TradeStopMessage{});
     inventory_.SendInventory(player, -1);
@@ -97,16 +110,17 @@ void TradingArea::OnRequTradeStart(int32_t sender, int32_t targetId) {
         DebugPrintLine("Client Error: %d asked to trade with itself", sender);
         return;
     }
-    if (target->tradePartnerId_ == sender) {
-        ctx_.Send(sender, TradeFail(TradeFailReason::AlreadyTrading));
-        return;
-    }
     if (target->tradePartnerId_ != 0) {
-        // A partner that has left the world no longer holds the target.
-        if (ctx_.World().Find(target->tradePartnerId_)) {
+        const ServerPlayer* targetPartner = PartnerOf(*target);
+        if (targetPartner == player) {
+            ctx_.Send(sender, TradeFail(TradeFailReason::AlreadyTrading));
+            return;
+        }
+        if (targetPartner) {
             ctx_.Send(sender, TradeFail(TradeFailReason::PartnerBusy));
             return;
         }
+        // A partner that has left the world, or no longer names the target, holds it no more.
         StopTrade(*target);
     }
     // One trade at a time: an asker who is still trading with someone else ends that trade
@@ -135,15 +149,19 @@ void TradingArea::OnTradeMoney(int32_t sender, int32_t money) {
     // Any number is kept; the exchange checks it against the money the player has then.
     player->tradeMoney_ = money;
     ResetTradeAgreement(*player);
-    ServerPlayer* partner = player->tradePartnerId_ != 0 ? ctx_.World().Find(player->tradePartnerId_) : nullptr;
+    ServerPlayer* partner = PartnerOf(*player);
     if (!partner) return;
     ctx_.Send(partner->connectionId_, TradeMoneyValMessage{money});
 }
 
 void TradingArea::OnAgreeToTrade(ServerPlayer& player) {
     if (!player.IsLoggedIn()) return;
-    ServerPlayer* partner = player.tradePartnerId_ != 0 ? ctx_.World().Find(player.tradePartnerId_) : nullptr;
+    ServerPlayer* partner = PartnerOf(player);
     if (!partner) {
+        if (player.tradePartnerId_ != 0) {
+            DebugPrintLine("FLXServer: trade agreement of connection %d, whose partner %d no longer names it; trade ended",
+                           player.connectionId_, player.tradePartnerId_);
+        }
         StopTrade(player);
         return;
     }

@@ -24,6 +24,8 @@ private:
     void OnAgreeToTrade(ServerPlayer& player);
     void StartTrade(ServerPlayer& player, ServerPlayer& partner);
     void ExchangeOffers(ServerPlayer& player, ServerPlayer& partner);
+    // The world player trading with player, when both name each other; else null.
+    ServerPlayer* PartnerOf(const ServerPlayer& player) const;
 
     ServerContext& ctx_;
     InventoryControl& inventory_;

@@ -38,6 +38,7 @@ struct IOCPServer::Impl : SocketEventHandler {
         std::lock_guard<std::mutex> lock(mapMutex_);
         for (auto& [id, socket] : connectionMap_) socket->Close();
         connectionMap_.clear();
+        peerAddresses_.clear();
         liveCount_ = 0;
         // io_ is destroyed after this, releasing the connections its pending handlers hold.
     }
@@ -122,10 +123,13 @@ struct IOCPServer::Impl : SocketEventHandler {
         // Send already gathers a tick's packets into one write per connection.
         socket.set_option(asio::ip::tcp::no_delay(true), ignored);
         const int32_t id = nextId_++;
+        const asio::ip::tcp::endpoint peer = socket.remote_endpoint(error);
+        const uint32_t peerAddress = !error && peer.address().is_v4() ? peer.address().to_v4().to_uint() : 0;
         auto connection = std::make_shared<IOCPSocket>(id, std::move(socket), *this, settings_.maxUnparsedBytes);
         {
             std::lock_guard<std::mutex> lock(mapMutex_);
             connectionMap_.emplace(id, connection);
+            peerAddresses_.emplace(id, peerAddress);
             ++liveCount_;
         }
         owner_.PushLocalPacket(kMsgAccept, id);  // before the read chain can queue any packet of it
@@ -155,6 +159,7 @@ struct IOCPServer::Impl : SocketEventHandler {
         const auto found = connectionMap_.find(socket.Id());
         if (found != connectionMap_.end() && found->second.get() == &socket) {
             connectionMap_.erase(found);
+            peerAddresses_.erase(socket.Id());
             --liveCount_;
         }
     }
@@ -287,14 +292,17 @@ struct IOCPServer::Impl : SocketEventHandler {
     std::atomic<uint16_t> boundPort_{0};
     bool listening_ = false;  // game thread only
 
-    std::mutex mapMutex_;
+    mutable std::mutex mapMutex_;
     std::map<int32_t, std::shared_ptr<IOCPSocket>> connectionMap_;
+    std::map<int32_t, uint32_t> peerAddresses_;  // IPv4, host byte order; under mapMutex_
     std::atomic<int32_t> liveCount_{0};
     int32_t nextId_ = 1;  // used by the accept chain only
 };
 
 IOCPServer::IOCPServer(IOCPServerSettings settings)
-    : QueuedEndpoint(kServerSide), impl_(std::make_unique<Impl>(*this, std::move(settings))) {}
+    : QueuedEndpoint(kServerSide), impl_(std::make_unique<Impl>(*this, settings)) {
+    SetReceiveShare(settings.maxQueuedPackets);
+}
 
 IOCPServer::~IOCPServer() {
     impl_.reset();
@@ -322,6 +330,12 @@ void IOCPServer::Send(int32_t length, const uint8_t* payload, int32_t, const Rec
 void IOCPServer::CloseConnection(int32_t connectionId) { impl_->CloseConnection(connectionId); }
 
 void IOCPServer::CloseWhenSent(int32_t connectionId) { impl_->CloseWhenSent(connectionId); }
+
+uint32_t IOCPServer::PeerAddress(int32_t connectionId) const {
+    std::lock_guard<std::mutex> lock(impl_->mapMutex_);
+    const auto found = impl_->peerAddresses_.find(connectionId);
+    return found != impl_->peerAddresses_.end() ? found->second : 0;
+}
 
 void IOCPServer::BeginSendBatch() { impl_->BeginSendBatch(); }
 

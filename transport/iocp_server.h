@@ -26,6 +26,9 @@ struct IOCPServerSettings {
     int32_t maxConnections = 5000;
     size_t maxQueuedBytes = 1024 * 1024;  // per connection: a client that stops reading is closed past this
     int32_t maxUnparsedBytes = 64 * 1024;  // per connection: held without a complete packet
+    // Per connection: packets waiting in the receive queue; more are dropped until the game
+    // has taken some, so one flooding socket cannot fill the queue that all connections share.
+    int32_t maxQueuedPackets = 200;
     int32_t workerThreads = 4;
 };
 
@@ -62,6 +65,7 @@ public:
     // few seconds. Later sends to it and what it sends from now on are dropped; its "close"
     // packet follows as usual. Unknown ids are ignored.
     void CloseWhenSent(int32_t connectionId) override;
+    uint32_t PeerAddress(int32_t connectionId) const override;
     void BeginSendBatch() override;
     void EndSendBatch() override;
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -116,6 +117,7 @@ TEST(CrashDuringSaves, EveryFileLoadsAfterAKillAndNothingSavedIsLost) {
     std::set<int32_t> ids;
     std::map<std::string, int32_t> onDisk;  // account name -> user id
     std::vector<std::filesystem::path> unfinished;  // a replacement cut short by the kill
+    std::vector<std::string> notIndexed;
     for (const auto& entry : std::filesystem::directory_iterator(folder / "users")) {
         if (entry.path().extension() != ".usr") {
             unfinished.push_back(entry.path());
@@ -128,7 +130,9 @@ TEST(CrashDuringSaves, EveryFileLoadsAfterAKillAndNothingSavedIsLost) {
         EXPECT_EQ(UserFileText(player), server.ReadFile("users/" + entry.path().filename().string()))
             << "not a whole file: " << entry.path();
         EXPECT_TRUE(ids.insert(static_cast<int32_t>(player.userId_)).second) << "user id " << player.userId_ << " twice";
-        EXPECT_FALSE(IsNameFree(player.accountName_, folder.string() + "/")) << player.accountName_ << " not in the index";
+        // The user file is written before the index entry: a kill between the two leaves an
+        // account the index does not name yet, which its next login adds.
+        if (IsNameFree(player.accountName_, folder.string() + "/")) notIndexed.push_back(player.accountName_);
         onDisk[player.accountName_] = static_cast<int32_t>(player.userId_);
         if (stem.rfind("saver", 0) == 0) {
             // The potion is in one of the two slots it moved between; nothing was lost or doubled.
@@ -162,23 +166,23 @@ TEST(CrashDuringSaves, EveryFileLoadsAfterAKillAndNothingSavedIsLost) {
         ASSERT_EQ(reply.id, kMsgStartPlaying) << name << " code " << RefusalCode(reply) << "\n" << server.Log();
         EXPECT_EQ(reply.As<StartPlayingMessage>().userId, userId) << name;
     }
-    // An account lost with the crash may be created again; its id is never one handed out
-    // before. (Its name can stay taken: the name index reaches the disk before the user file.)
-    int namesLeftTaken = 0;
+    // An account lost with the crash can be created again (the index never names an account
+    // whose file did not reach the disk); its id is never one handed out before.
     for (const auto& [name, account] : accounts) {
         if (onDisk.count(name)) continue;
         TestClient client(server.Port());
         const Received reply = client.Login(name, "pw");
-        if (reply.id == kMsgStartPlaying) {
-            const int32_t userId = reply.As<StartPlayingMessage>().userId;
-            EXPECT_EQ(ids.count(userId), 0u) << "user id " << userId << " handed out again";
-        } else {
-            EXPECT_EQ(reply.id, kMsgDisconnectOrder) << name << "\n" << server.Log();
-            EXPECT_EQ(RefusalCode(reply), ToInt(DisconnectCode::NameTaken)) << name;  // nothing worse
-            ++namesLeftTaken;
-        }
+        ASSERT_EQ(reply.id, kMsgStartPlaying) << name << " code " << RefusalCode(reply) << "\n" << server.Log();
+        const int32_t userId = reply.As<StartPlayingMessage>().userId;
+        EXPECT_EQ(ids.count(userId), 0u) << "user id " << userId << " handed out again";
     }
-    if (namesLeftTaken > 0) std::printf("%d names of lost accounts stay taken\n", namesLeftTaken);
+    // The logins above put the accounts the index missed into it.
+    if (!notIndexed.empty()) std::printf("%zu accounts were missing from the name index\n", notIndexed.size());
+    ASSERT_EQ(server.Stop(SIGTERM), 0);
+    for (const std::string& name : notIndexed) {
+        EXPECT_FALSE(IsNameFree(name.c_str(), folder.string() + "/")) << name << " still not in the index";
+    }
+    ASSERT_TRUE(server.Start()) << server.Log();
     EXPECT_EQ(FreshLoginProblem(server), "");
 }
 

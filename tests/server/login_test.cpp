@@ -139,6 +139,32 @@ TEST_F(LoginTest, RefusalsCarryTheirCodes) {
     EXPECT_EQ(order.As<DisconnectOrderMessage>().code, ToInt(DisconnectCode::NotFound));
 }
 
+// Names are stored cut to 25 characters: a longer typed name is the same account, so it
+// cannot open a second session of it, and it logs into that account once the first has gone.
+TEST_F(LoginTest, ALongerNameIsTheSameAccountCutTo25) {
+    const std::string stored = "Abcdefghijklmnopqrstuvwxy";  // 25 characters
+    ASSERT_EQ(stored.size(), 25u);
+    {
+        TestClient owner(server_.Port());
+        ASSERT_EQ(owner.Login(stored, "pw").id, kMsgStartPlaying);
+        for (const std::string& typed : {stored + "z", stored + "Zed", "ABCDEFGHIJKLMNOPQRSTUVWXY" + std::string("!")}) {
+            TestClient second(server_.Port());
+            EXPECT_EQ(RefusalCode(second.Login(typed, "pw")), ToInt(DisconnectCode::AlreadyOnline)) << typed;
+        }
+        owner.Send(MakeChat("still here"));
+        EXPECT_TRUE(owner.WaitForChat(stored + " says, still here").id);
+    }
+    Received reply;
+    for (int tries = 0; tries < 50; ++tries) {  // the owner's close may still be on its way
+        TestClient again(server_.Port());
+        reply = again.Login(stored + "extra", "pw");
+        if (RefusalCode(reply) != ToInt(DisconnectCode::AlreadyOnline)) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_EQ(reply.id, kMsgStartPlaying);
+    EXPECT_EQ(reply.As<StartPlayingMessage>().userId, 1);  // the same account, not a new one
+}
+
 TEST(LoginFiles, BansAndOldFilesAndPlainPasswords) {
     UserFileSpec banned;
     banned.name = "Banned";
