@@ -15,8 +15,8 @@
 
 struct SchatMessage {
     static constexpr MessageId kId = kMsgSchat;
-    // A "schat" whose fields (after the id) are longer is ignored by the server.
-    static constexpr int32_t kFieldsLengthLimit = kChatLineBound;
+    // A "schat" longer than this, its 4-byte id included, is ignored by the server.
+    static constexpr int32_t kMessageLengthLimit = kChatLineBound;
     std::string line;
     int32_t Size() const;
     void Write(NetMessage& message) const;

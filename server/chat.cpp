@@ -110,7 +110,8 @@ void ChatArea::OnSchat(int32_t sender, NetMessage& message) {
         return;
     }
     if (speaker->level_ == 0 && speaker->minutesPlayed_ < ctx_.ChatLock()) return;
-    if (message.Length() > SchatMessage::kFieldsLengthLimit) return;
+    // The handler's buffer holds the fields; the limit counts the message's id as well.
+    if (message.Length() + 4 > SchatMessage::kMessageLengthLimit) return;
     SchatMessage said;
     if (!said.Read(message)) {
         DebugPrintLine("Client Error: malformed schat from %d", sender);

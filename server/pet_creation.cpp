@@ -84,6 +84,8 @@ void DesignsArea::OnRequestNewPet(ServerPlayer& player, const RequestNewPetMessa
     inventory_.ClearGround(player, GroundReason::UsedForPet);
 
     book->RecordSale(id, CurrentStoredTime());
+    // Saved soon, as after a publish: a crash must not lose the sale count.
+    vizo_.MarkForSaving();
 
     ctx_.Send(sender, GetFarmPetMessage{farmSlot, pet});
 }

@@ -172,6 +172,8 @@ TEST(VizoProtocol, PriceAndTheDesignersShare) {
     bert.Send(Encode(RequestNewPetMessage{.bookId = 30}));
     ASSERT_TRUE(bert.WaitFor(kMsgGetFarmPet).id);
     EXPECT_EQ(LastMoney(bert, mark), 37);
+    // The sale reaches the catalogue file soon, not only at the next periodic save.
+    EXPECT_NE(server.WaitForFileWith("petTemplateLibrary.dat", "\n4 0\n").find("\n4 0\n"), std::string::npos);
 
     // It is paid within the event delivery period after the designer logs in.
     TestClient dana(server.Port());

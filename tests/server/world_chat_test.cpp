@@ -129,6 +129,14 @@ TEST_F(WorldTest, ChatReachesItsChannelAndRespectsListsAndFilter) {
     alice->Send(MakeChat("you shit"));
     EXPECT_TRUE(carol->WaitForChat("Alice says, you ----").id);
 
+    // A message of more than 200 bytes, its 4-byte id included, is not spoken.
+    const std::string longest(192, 'a');  // id 4 + length 4 + 192 = 200 bytes
+    alice->Send(MakeChat(longest));
+    EXPECT_TRUE(carol->WaitForChat("Alice says, " + longest).id);
+    const std::string tooLong(193, 'b');
+    alice->Send(MakeChat(tooLong));
+    EXPECT_FALSE(carol->WaitForChat("Alice says, " + tooLong, 300).id);
+
     // Carol ignores Alice: nothing of Alice reaches her, friends' lines included.
     carol->Send(Encode(ListToggleMessage{.list = 1, .otherId = alice->ConnectionId()}));
     EXPECT_TRUE(carol->WaitForChat("** Alice is added to your ignore list.").id);
