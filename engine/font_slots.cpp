@@ -4,8 +4,8 @@
 
 bool LoadFonts(DrawContext& context) {
     bool all = true;
-    for (const FontSlotSpec& spec : kGameFontSlots) {
-        if (!context.CreateFontSlot(spec.slot, spec.face, spec.height, spec.bold)) all = false;
+    for (const GameFontSlot& font : kGameFontSlots) {
+        if (!context.CreateFontSlot(font.slot, font.face, font.height, font.bold)) all = false;
     }
     return all;
 }

@@ -3,14 +3,14 @@
 
 class DrawContext;
 
-struct FontSlotSpec {
+struct GameFontSlot {
     int slot;
     const char* face;
     int height;
     bool bold;
 };
 
-inline constexpr FontSlotSpec kGameFontSlots[6] = {
+inline constexpr GameFontSlot kGameFontSlots[6] = {
     {0, "Tahoma", 7, false},         {1, "Tahoma", 9, false},         {2, "Vagabond Bold", 13, false},
     {3, "Vagabond Bold", 18, false}, {4, "Vagabond Bold", 28, false}, {5, "Vagabond Bold", 11, false},
 };
