@@ -15,31 +15,15 @@ std::string ReadSource(const std::string& relative) {
     return ReadWholeFile(std::string(WENLOW_SOURCE_DIR) + "/" + relative);
 }
 
-std::string Admin() {
-    UserFileSpec account;
-    account.name = "Editor";
-    account.password = "pw";
-    account.level = 1;
-    account.userId = 700;
-    return UserFile(account);
-}
-
 class DododuzServer : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(server_.Start()) << server_.Log(); }
 
-    std::unique_ptr<TestClient> JoinWorld(const std::string& name) {
-        auto client = std::make_unique<TestClient>(server_.Port());
-        EXPECT_EQ(client->Login(name, "pw").id, kMsgStartPlaying) << name;
-        client->WaitFor(kMsgMoney);
-        client->Send(Encode(FarmWorldMoveMessage{.direction = 1, .petSlot = 0}));
-        EXPECT_TRUE(client->WaitFor(kMsgLeaveFarm).id) << name;
-        return client;
-    }
+    std::unique_ptr<TestClient> JoinWorld(const std::string& name) { return ::JoinWorld(server_.Port(), name); }
 
     ServerProcess server_{{{"startingPet.dat", DesignBlock("Starter", -1)},
                            {"markov-data0.dat", ReadSource("dat/server/markov-data0.dat")},
-                           {"users/editor.usr", Admin()}}};
+                           {"users/editor.usr", AdministratorFile("Editor", "pw", 700)}}};
 };
 
 TEST_F(DododuzServer, AnswersALineSaidNearItToEveryWorldPlayer) {

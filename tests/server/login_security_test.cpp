@@ -22,27 +22,12 @@ std::vector<uint8_t> Packets(std::initializer_list<NetMessage> messages) {
     return bytes;
 }
 
-std::string AdminFile() {
-    UserFileSpec boss;
-    boss.name = "Boss";
-    boss.password = "right";
-    boss.level = 1;
-    boss.userId = 900;
-    return UserFile(boss);
-}
-
 class LoginSecurity : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(server_.Start()) << server_.Log(); }
-    std::unique_ptr<TestClient> JoinWorld(const std::string& name) {
-        auto client = std::make_unique<TestClient>(server_.Port());
-        EXPECT_EQ(client->Login(name, "pw").id, kMsgStartPlaying) << name;
-        client->WaitFor(kMsgMoney);
-        client->Send(Encode(FarmWorldMoveMessage{.direction = 1, .petSlot = 0}));
-        EXPECT_TRUE(client->WaitFor(kMsgLeaveFarm).id) << name;
-        return client;
-    }
-    ServerProcess server_{{{"startingPet.dat", DesignBlock("Starter", -1)}, {"users/boss.usr", AdminFile()}}};
+    std::unique_ptr<TestClient> JoinWorld(const std::string& name) { return ::JoinWorld(server_.Port(), name); }
+    ServerProcess server_{{{"startingPet.dat", DesignBlock("Starter", -1)},
+                           {"users/boss.usr", AdministratorFile("Boss", "right", 900)}}};
 };
 
 // An administrator's account name with a wrong password, and administrator requests in the

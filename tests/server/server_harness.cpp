@@ -293,6 +293,15 @@ NetMessage Cut(const NetMessage& message, int32_t length) {
     return cut;
 }
 
+std::unique_ptr<TestClient> JoinWorld(uint16_t port, const std::string& name) {
+    auto client = std::make_unique<TestClient>(port);
+    EXPECT_EQ(client->Login(name, "pw").id, kMsgStartPlaying) << name;
+    client->WaitFor(kMsgMoney);
+    client->Send(Encode(FarmWorldMoveMessage{.direction = 1, .petSlot = 0}));
+    EXPECT_TRUE(client->WaitFor(kMsgLeaveFarm).id) << name;
+    return client;
+}
+
 #include "base/calendar_time.h"
 #include "tests/server/user_files.h"
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,9 @@ int32_t RefusalCode(const Received& reply);
 // The usual messages of a test client.
 NetMessage MakeNamePass(const std::string& name, const std::string& password, float version = kClientVersion);
 NetMessage MakeChat(const std::string& line);
+// A client logged in as name (password "pw", an account with a pet in slot 0) and moved to
+// the world; the test fails when either step does not happen.
+std::unique_ptr<TestClient> JoinWorld(uint16_t port, const std::string& name);
 NetMessage MakeWorldPos(float x, float y);
 // The first length bytes of a message: one cut short, as no client would send it.
 NetMessage Cut(const NetMessage& message, int32_t length);

@@ -19,12 +19,7 @@ protected:
     void PrepareFolder() override {
         int id = 10;
         for (const char* name : {"Ava", "Ben", "Cid"}) std::ofstream(Path(UserPath(name))) << TraderFile(name, id++, 50);
-        UserFileSpec boss;
-        boss.name = "Boss";
-        boss.password = "pw";
-        boss.level = 1;
-        boss.userId = 20;
-        std::ofstream(Path(UserPath("Boss"))) << UserFile(boss);
+        std::ofstream(Path(UserPath("Boss"))) << AdministratorFile("Boss", "pw", 20);
     }
     void SetUp() override {
         CoreServerTest::SetUp();

@@ -69,5 +69,15 @@ inline std::string UserFile(const UserFileSpec& account) {
     return text;
 }
 
+// An administrator's account (level 1) with a plain password.
+inline std::string AdministratorFile(const std::string& name, const std::string& password, int userId) {
+    UserFileSpec account;
+    account.name = name;
+    account.password = password;
+    account.level = 1;
+    account.userId = userId;
+    return UserFile(account);
+}
+
 // A date n minutes from now in the user file's eight-number form (UTC).
 std::string DateFromNow(int minutes);
