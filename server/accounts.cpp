@@ -1,11 +1,9 @@
 // Accounts and login: the greeting of a new connection, "namePass", new accounts, the
 // password checks on the worker and the state sent after "startPlaying".
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 
 #include "base/debug_output.h"
 #include "base/name_index.h"
@@ -14,6 +12,7 @@
 #include "model/design_text.h"
 #include "protocol/protocol.h"
 #include "server/accounts.h"
+#include "server/designs.h"
 #include "server/server_context.h"
 #include "server/server_handlers.h"
 #include "server/user_file.h"
@@ -303,9 +302,7 @@ void AccountsArea::SendStartState(ServerPlayer& player) {
     for (const PetDesign& design : player.designs_) {
         if (design.slotMarker_ != -1) ctx_.Send(to, GetPetDefMessage{design.slotMarker_, design});
     }
-    GetPetLibIDsMessage ids;
-    std::copy(std::begin(player.bookIds_), std::end(player.bookIds_), ids.bookIds.begin());
-    ctx_.Send(to, ids);
+    ctx_.Send(to, BookIdsMessage(player));
 
     inventory_.SendInventory(player, -1);
     for (int slot = 0; slot < kFarmPetSlotCount; ++slot) {

@@ -56,9 +56,13 @@ void DesignsArea::SendDesign(ServerPlayer& player, int32_t slot) {
 }
 
 void DesignsArea::SendBookIds(ServerPlayer& player) {
+    ctx_.Send(player.connectionId_, BookIdsMessage(player));
+}
+
+GetPetLibIDsMessage BookIdsMessage(const ServerPlayer& player) {
     GetPetLibIDsMessage ids;
     std::copy(std::begin(player.bookIds_), std::end(player.bookIds_), ids.bookIds.begin());
-    ctx_.Send(player.connectionId_, ids);
+    return ids;
 }
 
 void DesignsArea::OnGetStartTemplate(ServerPlayer& player, const GetStartTemplateMessage& start) {

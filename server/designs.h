@@ -13,6 +13,9 @@ class ServerContext;
 class ServerHandlers;
 class ServerPlayer;
 
+// "getPetLibIDs": the book ids of the player's eight design slots.
+GetPetLibIDsMessage BookIdsMessage(const ServerPlayer& player);
+
 class DesignsArea {
 public:
     DesignsArea(ServerContext& context, InventoryControl& inventory, RudozeVizo& vizo);
