@@ -176,7 +176,8 @@ TEST(ParsePackets, ManyThreadsIntoOneQueue) {
                     const auto payload = PayloadOf(kMsgSchat, {t, i + k});
                     Append(bytes, BuildPacket(kPacketKindToServer, payload.data(), 12));
                 }
-                while (fifo.Count() > kReceiveFifoCapacity - 20) std::this_thread::yield();
+                // Room for every thread's ten at once: the threads may all pass this check together.
+                while (fifo.Count() > kReceiveFifoCapacity - 1 - kThreads * 10) std::this_thread::yield();
                 Parse(bytes, fifo, kServerSide, 100 + t);
             }
         });
