@@ -81,8 +81,10 @@ bool ReadParts(FILE* file, PetDesign& design, float version) {
 }  // namespace
 
 bool WriteDesignText(FILE* file, const PetDesign& design) {
-    char name[kDesignNameSize + 1];
-    CopyBounded(design.name_, kDesignNameSize + 1, name, sizeof name);
+    PetDesign named;
+    CopyBounded(design.name_, kDesignNameSize, named.name_, kDesignNameSize);
+    KeepDesignNameOnOneLine(named);
+    const char* name = named.name_;
     bool ok = WriteFormatted(file, "%d\n", design.owner_);
     ok = WriteFormatted(file, "%d %f %f %f %d\n", design.slotMarker_, design.valueA_, design.valueB_, design.valueC_,
                         design.offsetValue_) && ok;
@@ -115,6 +117,7 @@ bool ReadDesignText(FILE* file, PetDesign& design, float version, bool hasOwnerL
     if (!ReadRawLine(file, line, sizeof line)) return false;
     std::memset(design.name_, 0, sizeof design.name_);
     CopyBounded(line, kMaxNameFromFile + 1, design.name_, kDesignNameSize);
+    KeepDesignNameOnOneLine(design);
 
     const bool partsComplete = ReadParts(file, design, version);
     LimitTextureRanges(design);

@@ -51,6 +51,13 @@ void SetDesignName(PetDesign& design, const char* text, int maxLength) {
     CopyBounded(text, maxLength + 1, design.name_, kDesignNameSize);
 }
 
+void KeepDesignNameOnOneLine(PetDesign& design) {
+    for (char& c : design.name_) {
+        if (c == '\0') break;
+        if (static_cast<unsigned char>(c) < ' ') c = ' ';
+    }
+}
+
 int CountDesignParts(const PetDesign& design) {
     int count = 0;
     for (const PetDesignPart& part : design.parts_) {

@@ -86,6 +86,11 @@ void ClearDesign(PetDesign& design);
 // Copies text into the name field, at most maxLength characters, always terminated.
 void SetDesignName(PetDesign& design, const char* text, int maxLength = kDesignNameSize - 1);
 
+// The name is one line of every file that holds it: a control character (a line break, or a
+// carriage return the reader would strip from the line's end) becomes a space, so the name
+// reads back as written.
+void KeepDesignNameOnOneLine(PetDesign& design);
+
 // Number of parts whose type is non-zero.
 int CountDesignParts(const PetDesign& design);
 

@@ -26,13 +26,6 @@ uint16_t DateField(int32_t value) {
     return static_cast<uint16_t>(value);
 }
 
-// The name is one line of the file: a line break inside it would shift every later field.
-void KeepNameOnOneLine(PetDesign& design) {
-    for (char& c : design.name_) {
-        if (c == '\r' || c == '\n') c = ' ';
-    }
-}
-
 bool ReadLine(FILE* file, char (&line)[kTextLineSize]) { return ReadDataLine(file, line, kTextLineSize); }
 
 // Reads the lines after an entry's design: sales and flag, then the date.
@@ -83,7 +76,7 @@ int32_t RudozeVizoStore::Add(const PetDesign& design, const StoredTime& now) {
     }
     VizoEntry entry;
     entry.design_ = design;
-    KeepNameOnOneLine(entry.design_);
+    KeepDesignNameOnOneLine(entry.design_);
     entry.date_ = now;
     entries_.emplace_front(id, entry);
     byId_[id] = entries_.begin();
@@ -94,7 +87,7 @@ int32_t RudozeVizoStore::Add(const PetDesign& design, const StoredTime& now) {
 bool RudozeVizoStore::Append(int32_t id, const VizoEntry& entry) {
     if (id <= 0 || byId_.count(id)) return false;
     entries_.emplace_back(id, entry);
-    KeepNameOnOneLine(entries_.back().second.design_);
+    KeepDesignNameOnOneLine(entries_.back().second.design_);
     byId_[id] = std::prev(entries_.end());
     changed_ = true;
     return true;

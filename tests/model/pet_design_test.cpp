@@ -266,6 +266,34 @@ TEST(PetDesign, NamesAreCutToThirtyCharactersAndMayBeEmpty) {
     EXPECT_EQ(read.parts_[0].type_, kPartEar);
 }
 
+// A name holding carriage returns or other control characters must read back as written:
+// the reader strips carriage returns from a line's end, so a name cut just before them changed
+// on every save and load.
+TEST(PetDesign, ControlCharactersInNamesBecomeSpacesSoSavesReadBackTheSame) {
+    struct Case {
+        std::string nameLine;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"ab \r\r\rcd", "ab    cd"},
+        {"x" + std::string(40, '\r') + "y", "x" + std::string(29, ' ')},
+        {"tab\there", "tab here"},
+    };
+    for (const Case& c : cases) {
+        PetDesign read;
+        ASSERT_TRUE(ReadText("1\n0 0 0 0 0\n" + c.nameLine + "\n0\n", read)) << c.expected;
+        EXPECT_EQ(std::string(read.name_), c.expected);
+        PetDesign again;
+        ASSERT_TRUE(ReadText(WriteText(read), again));
+        EXPECT_EQ(std::string(again.name_), c.expected);
+    }
+    PetDesign fromNetwork = HeaderOnlyDesign();
+    SetDesignName(fromNetwork, "two\nlines\r");
+    PetDesign read;
+    ASSERT_TRUE(ReadText(WriteText(fromNetwork), read));
+    EXPECT_STREQ(read.name_, "two lines ");
+}
+
 TEST(PetDesign, PartsOfUnknownTypeAndPastTheHundredthAreDropped) {
     std::string text = "1\n0 0 0 0 0\nMany\n14 1 0 0 1.0 0 1 0\n-3 1 0 0 1.0 0 1 0\n";
     for (int i = 0; i < 105; ++i) text += "10 " + std::to_string(i % 60) + " 0 0 1.0 0 1 0\n";
