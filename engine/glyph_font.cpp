@@ -27,10 +27,34 @@ struct FreeTypeFace {
 
 }  // namespace
 
+namespace {
+struct ShippedFace {
+    const char* name;
+    const char* file;
+    // The cell height comes from the Windows ascent and descent, as the system's own text
+    // would measure it, unless the face's Windows metrics make room for accents and marks far
+    // above its printable ASCII: then from its typographic ascent and descent, which the face
+    // itself asks renderers to use. Our "Vagabond Bold" is such a face (its Windows metrics
+    // are 1.56 em tall against 1.12 typographic), and its lines would not fit the boxes made
+    // for them; "Tahoma" matches the original face's metrics and keeps the Windows cell.
+    bool typographicCell;
+};
+constexpr ShippedFace kShippedFaces[] = {
+    {"Vagabond Bold", "dat/VAGABNDB.TTF", true},
+    {"Tahoma", "dat/tahoma.ttf", false},
+};
+
+const ShippedFace* FindShippedFace(const std::string& faceName) {
+    for (const ShippedFace& face : kShippedFaces) {
+        if (strcasecmp(faceName.c_str(), face.name) == 0) return &face;
+    }
+    return nullptr;
+}
+}  // namespace
+
 std::string GlyphFont::FileForFace(const std::string& faceName) {
-    if (strcasecmp(faceName.c_str(), "Vagabond Bold") == 0) return "dat/VAGABNDB.TTF";
-    if (strcasecmp(faceName.c_str(), "Tahoma") == 0) return "dat/tahoma.ttf";
-    return {};
+    const ShippedFace* face = FindShippedFace(faceName);
+    return face ? face->file : std::string();
 }
 
 int GlyphFont::TextureSideFor(int height) {
@@ -78,7 +102,11 @@ bool GlyphFont::Build(const std::string& faceName, int height, int styleFlags, i
     double unitScale = ft.face->units_per_EM > 0 ? static_cast<double>(em) / ft.face->units_per_EM : 0.0;
     int ascent, descent;
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(ft.face, FT_SFNT_OS2));
-    if (os2 && os2->usWinAscent + os2->usWinDescent > 0 && unitScale > 0) {
+    const bool typographicCell = FindShippedFace(faceName)->typographicCell;
+    if (os2 && typographicCell && os2->sTypoAscender - os2->sTypoDescender > 0 && unitScale > 0) {
+        ascent = static_cast<int>(std::lround(os2->sTypoAscender * unitScale));
+        descent = static_cast<int>(std::lround(-os2->sTypoDescender * unitScale));
+    } else if (os2 && os2->usWinAscent + os2->usWinDescent > 0 && unitScale > 0) {
         ascent = static_cast<int>(std::lround(os2->usWinAscent * unitScale));
         descent = static_cast<int>(std::lround(os2->usWinDescent * unitScale));
     } else {

@@ -71,6 +71,23 @@ TEST_F(EngineTextTest, EveryGameSlotFitsItsTextureAndHasPrintableGlyphs) {
     }
 }
 
+// Line heights the screens are laid out for: "Tahoma" measures with the Windows metrics as
+// the original face did; "Vagabond Bold" with its typographic ones (its Windows metrics are
+// half again as tall, and a guide text of seven lines then ran under its button).
+TEST_F(EngineTextTest, LineHeightsFollowEachFacesCellRule) {
+    struct Case {
+        const char* face;
+        int height;
+        int lineHeight;
+    };
+    for (Case c : {Case{"Tahoma", 9, 14}, Case{"Vagabond Bold", 13, 20}, Case{"Vagabond Bold", 18, 28},
+                   Case{"Vagabond Bold", 28, 43}}) {
+        GlyphFont font;
+        ASSERT_TRUE(font.Build(c.face, c.height, 0, 4096)) << c.face;
+        EXPECT_EQ(font.LineHeight(), c.lineHeight) << c.face << " " << c.height;
+    }
+}
+
 TEST_F(EngineTextTest, MeasureTextAddsCellWidthsPerLine) {
     GlyphFont font;
     ASSERT_TRUE(font.Build("Tahoma", 9, 0, 4096));
