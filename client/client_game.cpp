@@ -39,7 +39,9 @@ ClientGame::ClientGame(const ClientEnvironment& environment)
       tradeMoneyField_(MakeField(kTradeMoneyFieldId, 7, 2)),
       articleField_(MakeField(kArticleFieldId, 380, 1)),
       chatPanel_(environment.context, widgets_),
-      connection_(environment.link, environment.clock, environment.connection) {
+      connection_(environment.link, environment.clock, environment.connection),
+      petRenderer_(environment.context),
+      inventory_(*this) {
     nameField_.lettersAndDigitsOnly = true;
     passwordField_.password = true;
     passwordField_.lettersAndDigitsOnly = true;
@@ -55,6 +57,7 @@ ClientGame::ClientGame(const ClientEnvironment& environment)
     credits_ = std::make_unique<TextPageDialog>(*this, TextPageDialog::Kind::Credits);
     help_ = std::make_unique<TextPageDialog>(*this, TextPageDialog::Kind::Help);
     guideDialog_ = std::make_unique<GuideDialog>(*this);
+    releasePet_ = std::make_unique<ReleasePetDialog>(*this);
 }
 
 ClientGame::~ClientGame() {
@@ -155,6 +158,19 @@ void ClientGame::openHelp(int page) {
     dialogs_.open(*help_);
 }
 
+void ClientGame::openReleasePet() { dialogs_.open(*releasePet_); }
+
+void ClientGame::setCursor(const char* pictureFile, int offsetX, int offsetY) {
+    cursorPicture_ = context_.GetPicture(pictureFile);
+    cursorOffsetX_ = offsetX;
+    cursorOffsetY_ = offsetY;
+}
+
+void ClientGame::clearHeldInput() {
+    arrowLeft_ = arrowRight_ = arrowUp_ = arrowDown_ = false;
+    leftHeld_ = rightHeld_ = false;
+}
+
 void ClientGame::showTutorial(int flag, const std::string& text) {
     if (tutorial_.shown(flag)) return;
     guide_.say(text);
@@ -212,6 +228,8 @@ void ClientGame::updateDialogLayer() {
 void ClientGame::draw() {
     widgets_.beginFrame();
     screen_->send(RoutineEvent::Draw);
+    inventory_.draw();
+    inventory_.drawDraggedItem();
     const bool chatScreen = isCurrentScreen(ScreenId::Farm) || isCurrentScreen(ScreenId::World);
     if (connection_.connected() && chatScreen) {
         if (auto line = chatPanel_.drawChatPanel(chatLog_, chatField_, chatExpanded_, atStore_)) {
@@ -332,4 +350,16 @@ void ClientGame::onMouseMove(int x, int y) { context_.Mouse() = {x, y}; }
 void ClientGame::onMouseButton(bool isLeft, bool isDown) {
     (isLeft ? leftHeld_ : rightHeld_) = isDown;
     widgets_.mouseButton(isLeft, isDown);
+    if (!isLeft) return;
+    const bool dialogOpen = dialogs_.isOpen();
+    if (!isDown) {
+        // A release always ends a drag, so an item never stays stuck to the pointer.
+        inventory_.drop(!dialogOpen);
+        return;
+    }
+    if (dialogOpen) return;
+    inventory_.beginDrag();
+    if (ui_.hot != 0) return;  // the press belongs to a widget
+    const PointerPosition& mouse = context_.Mouse();
+    if (isCurrentScreen(ScreenId::Farm)) session_.selectedFarmPet = farm_->petAt(mouse.x, mouse.y);
 }

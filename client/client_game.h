@@ -13,6 +13,8 @@
 #include "client/client_connection.h"
 #include "client/client_session.h"
 #include "client/guide_queue.h"
+#include "client/inventory_view.h"
+#include "client/pet_renderer.h"
 #include "client/screen_registry.h"
 #include "client/tutorial_flags.h"
 #include "engine/input_handler.h"
@@ -35,6 +37,7 @@ class LogInDialog;
 class EulaDialog;
 class TextPageDialog;
 class GuideDialog;
+class ReleasePetDialog;
 
 // What the client is handed by the program that runs it.
 struct ClientEnvironment {
@@ -104,6 +107,7 @@ public:
     void openEula();
     void openCredits();
     void openHelp(int page);
+    void openReleasePet();
     MainMenuDialog& mainMenu() { return *mainMenu_; }
     LogInDialog& logInDialog() { return *logIn_; }
     EulaDialog& eulaDialog() { return *eula_; }
@@ -138,6 +142,13 @@ public:
     void playClick() { playSound("dat\\zwick.wav"); }
     void stopSound(const char* fileName);
     ParticleEmitter* alertEmitter() { return alertEmitter_.get(); }
+    PetRenderer& petRenderer() { return petRenderer_; }
+    InventoryView& inventory() { return inventory_; }
+    // The item name shown on a tag at the pointer this frame.
+    void setTooltip(const std::string& text) { tooltipText_ = text; }
+    void setCursor(const char* pictureFile, int offsetX, int offsetY);
+    // Forgets held arrow keys and mouse buttons (a screen change starts from rest).
+    void clearHeldInput();
     int frameCounter() const { return frameCounter_; }
     bool controlHeld() const { return controlHeld_; }
 
@@ -182,6 +193,9 @@ private:
     std::unique_ptr<TextPageDialog> credits_;
     std::unique_ptr<TextPageDialog> help_;
     std::unique_ptr<GuideDialog> guideDialog_;
+    std::unique_ptr<ReleasePetDialog> releasePet_;
+    PetRenderer petRenderer_;
+    InventoryView inventory_;
 
     std::unique_ptr<ParticleEmitter> sparkEmitter_, glowEmitter_, alertEmitter_;
     Picture* cursorPicture_ = nullptr;

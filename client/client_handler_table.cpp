@@ -11,6 +11,7 @@ const char* ClientHandlerTable::NameOf(MessageId id) {
 }
 
 void ClientHandlerTable::LogShort(const char* name) { DebugPrintLine("Client Error: short %s", name); }
+void ClientHandlerTable::LogCut(const char* name) { DebugPrintLine("Client Error: cut %s, what arrived is used", name); }
 
 void ClientHandlerTable::Add(const char* name, ClientHandler handler) {
     if (!registry_.Register(name, std::move(handler), nullptr)) {

@@ -21,9 +21,22 @@ public:
         });
     }
 
+    // handler(const M&): also for a message whose list ran out or ran over, with the entries
+    // read before that (after one "Client Error: cut NAME" line): what arrived is applied.
+    template <class M, class Handler>
+    void OnEvenIfCut(Handler handler) {
+        const char* name = NameOf(M::kId);
+        Add(name, [handler, name](NetMessage& message) {
+            M fields;
+            if (!fields.Read(message)) LogCut(name);
+            handler(fields);
+        });
+    }
+
 private:
     static const char* NameOf(MessageId id);
     static void LogShort(const char* name);
+    static void LogCut(const char* name);
     void Add(const char* name, ClientHandler handler);
 
     MessageRegistry& registry_;

@@ -7,5 +7,7 @@ void RegisterClientHandlers(MessageRegistry& registry, ClientGame& game) {
     RegisterSessionHandlers(table, game);
     RegisterChatHandlers(table, game);
     RegisterGuideTextHandlers(table, game);
+    RegisterFarmHandlers(table, game);
+    RegisterInventoryHandlers(table, game);
     RegisterQuietHandlers(table, game);
 }

@@ -17,4 +17,9 @@ void RegisterGuideTextHandlers(ClientHandlerTable& table, ClientGame& game);
 // Messages the client reads and lets go: world objects, scores and port information.
 void RegisterQuietHandlers(ClientHandlerTable& table, ClientGame& game);
 
+// "getFarmPet" and "releaseFarmPet".
+void RegisterFarmHandlers(ClientHandlerTable& table, ClientGame& game);
+// "inventoryChange" and "inventoryAlert".
+void RegisterInventoryHandlers(ClientHandlerTable& table, ClientGame& game);
+
 void RegisterClientHandlers(MessageRegistry& registry, ClientGame& game);

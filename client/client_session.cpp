@@ -13,9 +13,19 @@ void ClientSession::Reset() {
     bookIds.fill(-1);
     inventory.fill(InventorySlot{});
     trade = TradeState{};
+    farmPets.clear();
     selectedFarmPet = -1;
     selectedWorldPet = -1;
     draggedSlot = -1;
+    bookPage = 0;
+}
+
+ClientPet* ClientSession::FindFarmPet(int id) {
+    if (id < 0) return nullptr;
+    for (ClientPet& pet : farmPets) {
+        if (pet.id == id) return &pet;
+    }
+    return nullptr;
 }
 
 void ClientSession::SetMoney(int32_t amount) {

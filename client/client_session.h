@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "client/client_pet.h"
+
 struct InventorySlot {
     uint8_t kind = 0;  // 0 empty, 1 .. 6 potion nouns
     int32_t value = 0;
@@ -35,6 +37,9 @@ public:
     ClientSession() { Reset(); }
     void Reset();
 
+    ClientPet* FindFarmPet(int id);
+    ClientPet* SelectedFarmPet() { return FindFarmPet(selectedFarmPet); }
+
     // A "money" message: from the second one on, the change is shown for 100 frames.
     void SetMoney(int32_t amount);
     // Counts the frames the last change is still shown; the value before counting (0: none).
@@ -51,7 +56,9 @@ public:
     std::array<int32_t, kDesignSlots> bookIds{};                 // -1: not in the Rudoze Vizo
     std::array<InventorySlot, kInventorySlots> inventory{};
     TradeState trade;
-    int selectedFarmPet = -1;
+    std::vector<ClientPet> farmPets;  // keyed by id, the farm slot
+    int selectedFarmPet = -1;         // the id of the selected farm pet; -1 none
     int selectedWorldPet = -1;
     int draggedSlot = -1;  // inventory slot being dragged
+    int32_t bookPage = 0;  // first entry of the Rudoze Vizo page shown
 };

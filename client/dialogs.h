@@ -76,3 +76,12 @@ inline constexpr int kContinue = 200, kCredits = 201, kEula = 202, kSounds = 203
 inline constexpr int kLogIn = 1, kCancelLogIn = 3;
 inline constexpr int kYes = 200, kNo = 201;
 }  // namespace dialog_ids
+
+// Sends the selected farm pet to the adoption agency after a confirmation. It closes itself
+// when no farm pet is selected (the pet went away while it was open).
+class ReleasePetDialog : public DialogRoutine {
+public:
+    static constexpr int kConfirmId = 401, kCancelId = 410;
+    using DialogRoutine::DialogRoutine;
+    Routine* run(RoutineEvent event) override;
+};

@@ -167,6 +167,20 @@ Picture* DrawContext::GetPicture(const std::string& fileName, bool premultiply, 
     return pictures_.back().second.get();
 }
 
+Picture* DrawContext::FindPicture(const std::string& name) {
+    const uint32_t key = HashName(name);
+    for (auto& [hash, picture] : pictures_) {
+        if (hash == key) return picture.get();
+    }
+    return nullptr;
+}
+
+Picture* DrawContext::KeepPicture(const std::string& name, std::unique_ptr<Picture> picture) {
+    if (!picture) return nullptr;
+    pictures_.emplace_back(HashName(name), std::move(picture));
+    return pictures_.back().second.get();
+}
+
 Sound* DrawContext::GetSound(const std::string& fileName) {
     const uint32_t key = HashName(fileName);
     for (auto& [hash, sound] : soundCache_) {

@@ -68,6 +68,10 @@ public:
     // a sound that does not load is cached and plays nothing.
     Picture* GetPicture(const std::string& fileName, bool premultiply = false, bool noColourKey = false);
     Sound* GetSound(const std::string& fileName);
+    // The picture cached under the name, without loading anything; nullptr when there is none.
+    Picture* FindPicture(const std::string& name);
+    // Keeps a picture made in memory in the cache under the name; returns it.
+    Picture* KeepPicture(const std::string& name, std::unique_ptr<Picture> picture);
 
     // The render-state shadow: screens change it (clamp addressing, linear filtering) and it
     // stays until changed again.

@@ -76,6 +76,20 @@ void LimitTextureRanges(PetDesign& design) {
     }
 }
 
+void SanitiseReceivedDesign(PetDesign& design) {
+    for (PetDesignPart& part : design.parts_) {
+        if (part.type_ < 1 || part.type_ >= kPartTypeCount) {
+            part = PetDesignPart{};
+            continue;
+        }
+        if (!std::isfinite(part.scale_)) part.scale_ = 1.0f;
+        if (!std::isfinite(part.rotation_)) part.rotation_ = 0.0f;
+        if (!std::isfinite(part.shade_)) part.shade_ = 1.0f;
+    }
+    LimitTextureRanges(design);
+    design.name_[kDesignNameSize - 1] = '\0';
+}
+
 void ApplyBoundsRule(PetDesign& design) {
     for (PetDesignPart& part : design.parts_) {
         float factor;

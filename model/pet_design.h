@@ -97,6 +97,11 @@ int CountDesignParts(const PetDesign& design);
 // Raises every used part's texture to 0 and then lowers it to its type's count - 1.
 void LimitTextureRanges(PetDesign& design);
 
+// A design as received from the network, made safe to draw and store: a part type outside
+// 1-13 empties the part, textures are limited to their type's range, a scale, rotation or
+// shade that is not a finite number becomes 1, 0 or 1, and the name is terminated.
+void SanitiseReceivedDesign(PetDesign& design);
+
 // Keeps mouths, eyes and feet (half size 20 x scale) and bodies (64 x scale) inside the
 // 480 x 420 canvas; other types are left alone.
 void ApplyBoundsRule(PetDesign& design);
