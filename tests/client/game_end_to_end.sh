@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real game driven by xdotool on its own Xvfb display: the guide on a fresh start, a new
-# account, the EULA's Yes and No, a chat line, a server that cannot be reached, and a separate
+# account, the EULA's Yes and No, a chat line, the farm's pet and potions, a server that cannot be reached, and a separate
 # game-server that goes away. The screen is checked by regions of window screenshots (window
 # pixels are game pixels), the server by its files.
 # Usage: game_end_to_end.sh GAME GAME_SERVER SOURCE_DIR
@@ -165,7 +165,95 @@ grep -q '\^newbie\^hello there\^' "$a/chatlog.txt" || fail "the chat line is not
 sleep 0.5
 shot a6
 ! same "$(region a6 "${chat_lines[@]}")" "$before_chat" || fail "the chat line is not shown"
+
+# The farm: the starting pet wanders, the two starting potions (slots 0 and 11) name
+# themselves on hover and move by dragging.
+user_file="$a/users/newbie.usr"
+# item_line K: the user file's line of inventory slot K (35 item lines end 5 lines before the end)
+item_line() { local n; n=$(wc -l <"$user_file"); sed -n "$((n - 40 + $1))p" "$user_file"; }
+[ "$(item_line 0)" = "1 0 0" ] || fail "slot 0 does not hold the starting brew: $(item_line 0)"
+pet_grey='r > 40 && r < 110 && g < 110 && b < 120 && r - g < 10 && g - r < 10 && b - r < 15'
+pet_at() { count_pixels "$1" 0 300 560 250 "$pet_grey"; }
+shot d1
+[ "$(pet_at d1)" -gt 300 ] || fail "no pet on the farm"
+sleep 1
+shot d2
+! same "$(region d1 0 300 560 250)" "$(region d2 0 300 560 250)" || fail "the pet does not move"
+potion_green='g > 170 && r < 170 && b < 170'
+[ "$(count_pixels d2 586 62 40 40 "$potion_green")" -gt 20 ] || fail "no brew drawn in slot 0"
+[ "$(count_pixels d2 586 102 40 40 "$potion_green")" -eq 0 ] || fail "slot 1 is not empty at the start"
+tag_area=(440 52 200 40)
+xdotool mousemove --window "$window" 606 82
+sleep 0.5
+shot d3
+brew_tag=$(region d3 "${tag_area[@]}")
+[ "$(count_pixels d3 "${tag_area[@]}" 'r < 90 && g < 90 && b < 90')" -gt 15 ] || fail "no name tag on the brew"
+xdotool mousemove --window "$window" 684 202
+sleep 0.5
+shot d4
+[ "$(count_pixels d4 604 172 200 40 'r < 90 && g < 90 && b < 90')" -gt 15 ] || fail "no name tag on the tonic"
+# Drag the brew from slot 0 to slot 1.
+xdotool mousemove --window "$window" 606 82
+sleep 0.3
+xdotool mousedown 1
+sleep 0.3
+xdotool mousemove --window "$window" 606 110
+sleep 0.2
+xdotool mousemove --window "$window" 606 122
+sleep 0.3
+xdotool mouseup 1
+sleep 1
+xdotool mousemove --window "$window" 300 200
+sleep 0.5
+shot d5
+[ "$(count_pixels d5 586 62 40 40 "$potion_green")" -eq 0 ] || fail "slot 0 is not empty after the drag"
+[ "$(count_pixels d5 586 102 40 40 "$potion_green")" -gt 20 ] || fail "the brew did not land in slot 1"
+
+# Select the pet and press its "Adopt Out": the pet keeps walking, so each try finds the pet
+# by its colour, clicks it, finds the button on its panel and clicks that, until the
+# adoption dialog opens. Pictures are searched at half size to keep up with the pet.
+adopt='r >= 208 && r < 224 && g >= 80 && g < 96 && b >= 128 && b < 144'
+# centroid TOP CONDITION: where the pixels of the farm area below TOP that meet it lie, now
+# ("" if none)
+centroid() {
+  import -window "$window" "$work/seek.png"
+  convert "$work/seek.png" -crop "580x$((540 - $1))+0+$1" +repage -sample 50% -depth 8 txt:- |
+    awk -v FS='[(),: ]+' -v top="$1" 'NR > 1 { r = $3; g = $4; b = $5; if ('"$2"') { x += $1; y += $2; n++ } }
+      END { if (n > 20) printf "%d %d", 2 * x / n, top + 2 * y / n }'
+}
+opened=0
+for _ in $(seq 1 15); do
+  spot=$(centroid 300 "$pet_grey")
+  [ -n "$spot" ] || continue
+  xdotool mousemove --window "$window" $spot click 1
+  sleep 0.2
+  first=$(centroid 0 "$adopt")
+  second=$(centroid 0 "$adopt")
+  [ -n "$first" ] && [ -n "$second" ] || continue
+  # Aim where the button will be (it walks with the pet), right of its middle: "Adventure"
+  # lies to its left.
+  read -r x1 y1 <<<"$first"
+  read -r x2 y2 <<<"$second"
+  xdotool mousemove --window "$window" $((x2 + (x2 - x1) + 20)) $((y2 + (y2 - y1)))
+  sleep 0.1  # the button must be under the pointer for a frame before the press counts
+  xdotool click 1
+  sleep 0.5
+  shot d7
+  if above "$(mean d7 120 470 580 25)" 0.85; then opened=1; break; fi
+done
+[ "$opened" = 1 ] || fail "no adoption dialog after selecting the pet"
+empty_pets=$(grep -o -- "-1.000000" "$user_file" | wc -l)
+click 400 367       # Confirm
+for _ in $(seq 1 50); do
+  [ "$(grep -o -- "-1.000000" "$user_file" | wc -l)" -gt "$empty_pets" ] && break
+  sleep 0.1
+done
+[ "$(grep -o -- "-1.000000" "$user_file" | wc -l)" -gt "$empty_pets" ] || fail "the pet's slot is not empty in the user file"
+shot d8
+[ "$(pet_at d8)" -lt 50 ] || fail "the pet is still on the farm after its adoption"
 stop_game
+# Logging off wrote the move.
+[ "$(item_line 0)" = "0 0 0" ] && [ "$(item_line 1)" = "1 0 0" ] || fail "the user file does not show the move"
 
 # EULA No, on a second start (no guide now).
 start_game "$a" "$port_a" -S -W
