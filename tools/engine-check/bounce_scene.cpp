@@ -8,7 +8,6 @@
 namespace {
 
 constexpr float kPi = 3.1415927f;
-constexpr float kPlayHeight = -20.0f;
 
 }  // namespace
 
@@ -21,12 +20,16 @@ BounceScene::BounceScene(DrawContext& context, int targetCount)
       exhaust_(context, 300, "dat\\flare-white.bmp", 20.0f) {
     exhaust_.speedRange = {0.0f, 0.1f};
     exhaust_.lifeRange = {40.0f, 80.0f};
-    // Ahead of the ship (which looks towards −z), spread over the table in rows of five.
-    for (int i = 0; i < targetCount; ++i) {
-        const float column = static_cast<float>(i % 5) - 2.0f;
-        const float row = static_cast<float>(i / 5);
-        targets.push_back({column * 160.0f + (i == 0 ? 90.0f : 0.0f), 0.0f, -330.0f - row * 220.0f});
-    }
+    for (int i = 0; i < targetCount; ++i) targets.push_back(TargetPlace(i));
+}
+
+Vector3 BounceScene::TargetPlace(int index) {
+    // Ahead of the ship (which looks towards −z), in rows of five; the first a little to the
+    // side, so that the ship does not hide it.
+    const float column = static_cast<float>(index % 5) - 2.0f;
+    const float row = static_cast<float>(index / 5);
+    if (index == 0) return {-120.0f, 0.0f, -330.0f};
+    return {column * 160.0f, 0.0f, -330.0f - row * 220.0f};
 }
 
 bool BounceScene::Load() {
@@ -70,7 +73,7 @@ void BounceScene::Update() {
     exhaust_.Update();
 }
 
-Matrix4 BounceScene::View() const {
+Matrix4 BounceScene::View(float shipX, float shipZ, float heading) {
     Matrix4 view = TranslationMatrix(-shipX, kPlayHeight, -shipZ);
     view = Multiply(view, RotationYMatrix(kPi));
     view = Multiply(view, RotationYMatrix(-heading));
@@ -78,9 +81,15 @@ Matrix4 BounceScene::View() const {
     return Multiply(view, RotationXMatrix(-0.4f));
 }
 
-bool BounceScene::ScreenPoint(const Vector3& world, float& x, float& y) const {
+Vector3 BounceScene::ShipPoint(float shipX, float shipZ, float heading, const Vector3& local) {
+    float out[4];
+    TransformPoint(Multiply(RotationYMatrix(heading - kPi), TranslationMatrix(shipX, kPlayHeight, shipZ)), local, out);
+    return {out[0], out[1], out[2]};
+}
+
+bool BounceScene::ScreenPoint(float shipX, float shipZ, float heading, const Vector3& world, float& x, float& y) {
     float clip[4];
-    TransformPoint(Multiply(View(), camera_.Projection()), world, clip);
+    TransformPoint(Multiply(View(shipX, shipZ, heading), Camera3D().Projection()), world, clip);
     if (clip[3] <= 0.0f) return false;
     x = (clip[0] / clip[3] + 1.0f) * 400.0f;
     y = (1.0f - clip[1] / clip[3]) * 300.0f;
@@ -91,10 +100,10 @@ void BounceScene::Draw() {
     RenderDevice& device = context_.Device();
     context_.SetTextureAddress(TextureAddress::Wrap);
     camera_.Apply(device);
-    device.SetTransform(TransformKind::View, View());
+    device.SetTransform(TransformKind::View, View(shipX, shipZ, heading));
 
-    device.SetTransform(TransformKind::World, Multiply(RotationYMatrix(heading - kPi),
-                                                       TranslationMatrix(shipX, kPlayHeight, shipZ)));
+    device.SetTransform(TransformKind::World,
+                        Multiply(RotationYMatrix(heading - kPi), TranslationMatrix(shipX, kPlayHeight, shipZ)));
     ship_.Draw();
     for (const Vector3& t : targets) {
         device.SetTransform(TransformKind::World,

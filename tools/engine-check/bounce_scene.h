@@ -25,14 +25,20 @@ public:
 
     ParticleEmitter3D& Sparks() { return sparks_; }
     ParticleEmitter3D& Exhaust() { return exhaust_; }
-    // Where a point of the world lands on the 800 × 600 screen (for checking pictures).
-    bool ScreenPoint(const Vector3& world, float& x, float& y) const;
+    // Where a point of the world lands on the 800 × 600 screen with the camera behind a ship
+    // at (shipX, shipZ) and heading (for checking pictures).
+    static bool ScreenPoint(float shipX, float shipZ, float heading, const Vector3& world, float& x, float& y);
+    // The ship's nose points along its local +z; its middle, in the world.
+    static Vector3 ShipPoint(float shipX, float shipZ, float heading, const Vector3& local);
+    // Where target index stands (x and z; y is the play height).
+    static Vector3 TargetPlace(int index);
+    static constexpr float kPlayHeight = -20.0f;
 
     float shipX = 0, shipZ = 0, heading = 0;
     std::vector<Vector3> targets;  // x and z on the table (y is the play height)
 
 private:
-    Matrix4 View() const;
+    static Matrix4 View(float shipX, float shipZ, float heading);
 
     DrawContext& context_;
     Camera3D camera_;
