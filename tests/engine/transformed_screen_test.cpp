@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/font_slots.h"
 #include "engine/game_files.h"
 #include "engine/picture.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -52,6 +54,10 @@ class TransformedScreenTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         if (!std::getenv("DISPLAY")) return;
+        // The window writes its video report into the working directory: keep it out of the tree.
+        previousDirectory_ = std::filesystem::current_path();
+        folder_ = new TempFolder();
+        std::filesystem::current_path(folder_->Folder());
         SetGameDirectory(WENLOW_SOURCE_DIR);
         application_ = new D3DApplication();
         application_->SetScreenSize(kScreenWidth, kScreenHeight);
@@ -67,6 +73,11 @@ protected:
         context_ = nullptr;
         application_ = nullptr;
         SetGameDirectory("");
+        if (folder_) {
+            std::filesystem::current_path(previousDirectory_);
+            delete folder_;
+            folder_ = nullptr;
+        }
     }
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (scripts/test starts Xvfb)";
@@ -116,6 +127,8 @@ protected:
         device().SetStates(s);
     }
 
+    static inline std::filesystem::path previousDirectory_;
+    static inline TempFolder* folder_ = nullptr;
     static inline D3DApplication* application_ = nullptr;
     static inline DrawContext* context_ = nullptr;
     static inline CRandom random_{1};
