@@ -207,6 +207,21 @@ TEST_F(TransformedScreenTest, ClockwiseTriangleIsCulledAndCounterClockwiseDrawn)
         EXPECT_EQ(Near(AtWorld({2, -0.5f, 10}), green), c.rightDrawn) << static_cast<int>(c.cull);
         EXPECT_TRUE(Near(AtWorld({0, -0.5f, 10}), kClearColour));
     }
+    // Drawn into a render target (stored upside down), the same triangle is culled the same.
+    const TextureId target = device().CreateRenderTarget(kScreenWidth, kScreenHeight);
+    ASSERT_NE(target, 0u);
+    ASSERT_TRUE(device().SetRenderTarget(target));
+    device().Clear(kClearColour, 1.0f);
+    SetStates([](RenderStates& states) { states.cull = CullMode::Clockwise; });
+    device().DrawTransformed(triangles.data(), static_cast<int>(triangles.size()), 0);
+    ASSERT_TRUE(device().ReadTexture(target, pixels_));
+    ASSERT_TRUE(device().SetRenderTarget(0));
+    device().DestroyTexture(target);
+    EXPECT_TRUE(Near(AtWorld({-2, -0.5f, 10}), red));
+    EXPECT_TRUE(Near(AtWorld({2, -0.5f, 10}), kClearColour));
+    // Upright: the left triangle's apex is above its base.
+    EXPECT_TRUE(Near(AtWorld({-2, 0.8f, 10}), red));
+    EXPECT_TRUE(Near(AtWorld({-2.9f, 0.8f, 10}), kClearColour));
 }
 
 TEST_F(TransformedScreenTest, NearerOfTwoOverlappingQuadsWinsWhicheverIsDrawnFirst) {
