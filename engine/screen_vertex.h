@@ -21,6 +21,10 @@ enum class BlendMode : uint8_t { Off, Alpha, Additive };          // Additive: o
 enum class TextureFilter : uint8_t { Nearest, Linear, LinearMip };
 enum class TextureAddress : uint8_t { Wrap, Clamp };
 enum class DepthTest : uint8_t { Off, LessEqual };
+// Faces that appear clockwise (or counter-clockwise) on the screen are not drawn.
+enum class CullMode : uint8_t { None, Clockwise, CounterClockwise };
+enum class ShadeMode : uint8_t { Gouraud, Flat };  // Flat: the first vertex's colour
+enum class AlphaSource : uint8_t { TextureTimesVertex, Texture };
 
 // The render and texture-stage states the game uses. Stage 0 always multiplies texture colour
 // and alpha by the vertex colour; glyph textures are white, so that also gives "texture alpha
@@ -33,6 +37,13 @@ struct RenderStates {
     bool depthWrite = true;
     TextureFilter filter = TextureFilter::Nearest;
     TextureAddress address = TextureAddress::Wrap;
+
+    // These apply to the transformed (3D) path only: pre-transformed drawing is never lit or
+    // culled and always takes texture × vertex colour and alpha.
+    bool lighting = true;
+    CullMode cull = CullMode::None;
+    ShadeMode shade = ShadeMode::Gouraud;
+    AlphaSource alphaSource = AlphaSource::TextureTimesVertex;
 
     bool operator==(const RenderStates&) const = default;
 };

@@ -51,6 +51,10 @@ void GlRenderDevice::LoadFunctions() {
     Load(bindFramebuffer_, "glBindFramebuffer");
     Load(framebufferTexture2D_, "glFramebufferTexture2D");
     Load(checkFramebufferStatus_, "glCheckFramebufferStatus");
+    // Looked-up names may be non-null without the driver having them: check the extension.
+    if (SDL_GL_ExtensionSupported("GL_ARB_provoking_vertex") || SDL_GL_ExtensionSupported("GL_EXT_provoking_vertex")) {
+        Load(provokingVertex_, "glProvokingVertex");
+    }
 }
 
 void GlRenderDevice::ViewportRect(int& x, int& y, int& width, int& height) const {

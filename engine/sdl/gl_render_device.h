@@ -5,7 +5,9 @@
 // and drawn together at the next change, so call order stays the drawing order. Small
 // textures also get a copy in a shared atlas texture (with a border of repeated edge texels), so
 // that quads of different small pictures can be drawn together: switching textures is what
-// costs most, above all in software renderers.
+// costs most, above all in software renderers. Meshes and 3D particles go through the
+// fixed-function transform and lighting with the game's matrices converted to OpenGL's clip
+// space (gl_transformed_path.cpp).
 
 #include <SDL2/SDL.h>
 
@@ -36,6 +38,17 @@ public:
     void Present() override;
     bool ReadScreen(std::vector<uint32_t>& argb, int& width, int& height) override;
 
+    void SetTransform(TransformKind kind, const Matrix4& matrix) override;
+    const Matrix4& Transform(TransformKind kind) const override;
+    void SetLight(const DirectionalLight& light) override { light_ = light; }
+    void SetAmbient(uint32_t argb) override { ambient_ = argb; }
+    void SetMaterial(const Material& material) override { material_ = material; }
+    VertexBufferId CreateVertexBuffer(const MeshVertex* vertices, int count) override;
+    void ReleaseVertexBuffer(VertexBufferId buffer) override;
+    void DrawVertexBuffer(VertexBufferId buffer, int firstVertex, int triangleCount, TextureId texture) override;
+    void DrawTransformed(const MeshVertex* vertices, int count, TextureId texture) override;
+    int MaxPrimitiveCount() const override { return kMaxPrimitiveCount; }
+
     // The picture's place in the window (letterboxed), for mapping mouse positions back.
     void ViewportRect(int& x, int& y, int& width, int& height) const;
     // Restores the GL states after someone else touched them (the device keeps a shadow).
@@ -64,7 +77,18 @@ private:
         float u, v;
     };
 
+    struct GlMeshVertex {
+        float x, y, z;
+        float nx, ny, nz;
+        uint8_t r, g, b, a;
+        float u, v;
+    };
+
     void Flush();
+    static void ConvertMeshVertices(const MeshVertex* in, int count, GlMeshVertex* out);
+    void DrawMeshVertices(const GlMeshVertex* vertices, int count, TextureId texture);
+    void BeginTransformed(TextureId texture);
+    void EndTransformed(TextureId texture);
     void ApplyViewport();
     void ApplyTextureParams(TextureInfo& info);
     void LoadFunctions();
@@ -76,6 +100,7 @@ private:
     static constexpr int kAtlasSide = 2048;
     static constexpr int kAtlasLargest = 128;
     static constexpr int kAtlasBorder = 3;
+    static constexpr int kMaxPrimitiveCount = 65535;
 
     SDL_Window* window_;
     int screenWidth_;
@@ -92,6 +117,15 @@ private:
     PrimitiveKind batchKind_ = PrimitiveKind::Triangles;
     TextureId batchTexture_ = 0;
 
+    // The transformed path's state.
+    Matrix4 transforms_[3];
+    DirectionalLight light_;
+    uint32_t ambient_ = 0;
+    Material material_;
+    std::unordered_map<VertexBufferId, std::vector<GlMeshVertex>> vertexBuffers_;
+    VertexBufferId nextVertexBuffer_ = 1;
+    std::vector<GlMeshVertex> transformedScratch_;
+
     // Functions beyond OpenGL 1.1, looked up at start (null when missing).
     void (*generateMipmap_)(unsigned) = nullptr;
     void (*genFramebuffers_)(int, unsigned*) = nullptr;
@@ -99,4 +133,5 @@ private:
     void (*bindFramebuffer_)(unsigned, unsigned) = nullptr;
     void (*framebufferTexture2D_)(unsigned, unsigned, unsigned, unsigned, int) = nullptr;
     unsigned (*checkFramebufferStatus_)(unsigned) = nullptr;
+    void (*provokingVertex_)(unsigned) = nullptr;
 };

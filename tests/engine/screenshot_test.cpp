@@ -23,6 +23,7 @@
 
 #include "engine/game_files.h"
 #include "engine/glyph_font.h"
+#include "tools/engine-check/bounce_scene.h"
 #include "tools/engine-check/test_card_layout.h"
 
 namespace {
@@ -227,6 +228,88 @@ TEST_F(EngineScreenshotTest, GradientTextGoesFromTheFirstColourToTheSecond) {
     };
     EXPECT_GT(rowBalance(topRow + 2), 0);
     EXPECT_LT(rowBalance(bottomRow - 2), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// engine-check --3d: the 3D Bounce scene from the meshes and textures under dat/.
+class EngineScene3DScreenshotTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!std::getenv("DISPLAY")) return;
+        folder_ = std::filesystem::temp_directory_path() / ("engine-scene-" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder_);
+        const std::string shot = (folder_ / "scene.png").string();
+        const std::string command = "cd '" + folder_.string() + "' && SDL_AUDIODRIVER=dummy '" WENLOW_BINARY_DIR
+                                    "/bin/engine-check' --3d --game-dir '" WENLOW_SOURCE_DIR "' --screenshot '" +
+                                    shot + "' --frames 3";
+        exitCode_ = std::system(command.c_str());
+        int channels = 0;
+        unsigned char* data = stbi_load(shot.c_str(), &width_, &height_, &channels, 3);
+        if (data) {
+            pixels_.assign(data, data + static_cast<size_t>(width_) * height_ * 3);
+            stbi_image_free(data);
+        }
+    }
+    static void TearDownTestSuite() {
+        if (!folder_.empty()) std::filesystem::remove_all(folder_);
+    }
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (scripts/test starts Xvfb)";
+        ASSERT_EQ(exitCode_, 0);
+        ASSERT_EQ(width_, 800);
+        ASSERT_EQ(height_, 600);
+    }
+    static Rgb At(int x, int y) {
+        const size_t i = (static_cast<size_t>(y) * width_ + x) * 3;
+        return {pixels_[i], pixels_[i + 1], pixels_[i + 2]};
+    }
+    // Pixels within radius of where the world point lands that pass the test.
+    template <typename Test>
+    static int CountAround(const Vector3& world, int radius, Test test) {
+        float x = 0, y = 0;
+        EXPECT_TRUE(BounceScene::ScreenPoint(0, 0, 0, world, x, y));
+        int count = 0;
+        for (int dy = -radius; dy <= radius; ++dy) {
+            for (int dx = -radius; dx <= radius; ++dx) {
+                const int px = static_cast<int>(x) + dx, py = static_cast<int>(y) + dy;
+                if (px >= 0 && py >= 0 && px < width_ && py < height_ && test(At(px, py))) ++count;
+            }
+        }
+        return count;
+    }
+
+    static inline std::filesystem::path folder_;
+    static inline int exitCode_ = -1;
+    static inline int width_ = 0, height_ = 0;
+    static inline std::vector<unsigned char> pixels_;
+};
+
+TEST_F(EngineScene3DScreenshotTest, ShipTargetAndTableAreDrawnAndLit) {
+    // The ship's hull ahead of its exhaust: its red skin, brighter than ambient light alone
+    // (88 of 255) could make it.
+    const Vector3 hull = BounceScene::ShipPoint(0, 0, 0, {0, 10, 10});
+    EXPECT_GT(CountAround(hull, 25, [](Rgb p) { return p.r > p.b + 40; }), 100);
+    EXPECT_GT(CountAround(hull, 25, [](Rgb p) { return p.r > 150; }), 20);
+    // The first target stands ahead, tinted blue.
+    const Vector3 place = BounceScene::TargetPlace(0);
+    const Vector3 target{place.x, BounceScene::kPlayHeight + 30, place.z};
+    EXPECT_GT(CountAround(target, 20, [](Rgb p) { return p.b > p.r + 80 && p.b > p.g + 80; }), 100);
+    // The table's floor fills the lower screen beside the ship, lit by the ambient light
+    // alone: a grey well below its texture's brightness. Above the horizon is the clear colour.
+    const Rgb floor = At(80, 400);
+    EXPECT_TRUE(floor.r > 50 && floor.r < 110 && std::abs(floor.r - floor.g) < 20) << floor.r << " " << floor.g;
+    const Rgb sky = At(80, 80);
+    EXPECT_TRUE(std::abs(sky.r - 40) <= 2 && std::abs(sky.g - 48) <= 2 && std::abs(sky.b - 80) <= 2);
+}
+
+TEST_F(EngineScene3DScreenshotTest, TextOverTheSceneIsWhite) {
+    int white = 0;
+    for (int y = 10; y < 60; ++y)
+        for (int x = 300; x < 500; ++x) white += At(x, y).r > 230 && At(x, y).g > 230 && At(x, y).b > 230;
+    EXPECT_GT(white, 100);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tests/support/recording_device.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/glyph_font.h"
@@ -37,7 +38,85 @@ void RecordingDevice::Draw(PrimitiveKind kind, const ScreenVertex* vertices, int
     std::string name;
     auto found = textures.find(texture);
     if (found != textures.end()) name = found->second.name;
-    draws.push_back({kind, texture, name, states_, std::vector<ScreenVertex>(vertices, vertices + count)});
+    draws.push_back({kind, texture, name, states_, std::vector<ScreenVertex>(vertices, vertices + count), sequence_++});
+}
+
+void RecordingDevice::SetTransform(TransformKind kind, const Matrix4& matrix) {
+    transforms[static_cast<int>(kind)] = matrix;
+}
+
+const Matrix4& RecordingDevice::Transform(TransformKind kind) const { return transforms[static_cast<int>(kind)]; }
+
+VertexBufferId RecordingDevice::CreateVertexBuffer(const MeshVertex* vertices, int count) {
+    if (count <= 0 || !vertices) return 0;
+    buffers[nextBuffer_].assign(vertices, vertices + count);
+    return nextBuffer_++;
+}
+
+void RecordingDevice::DrawVertexBuffer(VertexBufferId buffer, int firstVertex, int triangleCount,
+                                       TextureId texture) {
+    auto found = buffers.find(buffer);
+    // A draw the real device would refuse is recorded with no vertices, so tests see it.
+    const bool valid = found != buffers.end() && firstVertex >= 0 && triangleCount > 0 &&
+                       triangleCount <= maxPrimitiveCount &&
+                       static_cast<size_t>(firstVertex) + 3 * static_cast<size_t>(triangleCount) <= found->second.size();
+    if (!valid) {
+        RecordMesh(nullptr, 0, texture, buffer);
+        return;
+    }
+    RecordMesh(found->second.data() + firstVertex, 3 * triangleCount, texture, buffer);
+}
+
+void RecordingDevice::DrawTransformed(const MeshVertex* vertices, int count, TextureId texture) {
+    RecordMesh(vertices, count, texture, 0);
+}
+
+void RecordingDevice::RecordMesh(const MeshVertex* vertices, int count, TextureId texture, VertexBufferId buffer) {
+    RecordedMeshDraw draw;
+    draw.texture = texture;
+    auto named = textures.find(texture);
+    if (named != textures.end()) draw.name = named->second.name;
+    draw.states = states_;
+    draw.world = transforms[0];
+    draw.view = transforms[1];
+    draw.projection = transforms[2];
+    draw.light = light;
+    draw.ambient = ambient;
+    draw.material = material;
+    draw.buffer = buffer;
+    if (vertices && count > 0) draw.vertices.assign(vertices, vertices + count);
+    draw.sequence = sequence_++;
+    meshDraws.push_back(std::move(draw));
+}
+
+uint32_t RecordingDevice::LitColour(const RecordedMeshDraw& draw, size_t vertex) {
+    const MeshVertex& v = draw.vertices.at(vertex);
+    if (!draw.states.lighting) return v.diffuse;
+    const uint32_t diffuseMaterial = draw.material.coloursFromVertex ? v.diffuse : draw.material.diffuse;
+    const uint32_t ambientMaterial = draw.material.coloursFromVertex ? v.diffuse : draw.material.ambient;
+    // The normal through the world transform (rotations and translations only keep lengths).
+    const Matrix4& w = draw.world;
+    const Vector3 normal = Normalise({v.nx * w.m[0][0] + v.ny * w.m[1][0] + v.nz * w.m[2][0],
+                                      v.nx * w.m[0][1] + v.ny * w.m[1][1] + v.nz * w.m[2][1],
+                                      v.nx * w.m[0][2] + v.ny * w.m[1][2] + v.nz * w.m[2][2]});
+    float facing = 0.0f;
+    if (draw.light.enabled) facing = std::max(0.0f, -Dot(normal, Normalise(draw.light.direction)));
+    auto channel = [](uint32_t argb, int shift) { return static_cast<float>((argb >> shift) & 255) / 255.0f; };
+    uint32_t out = diffuseMaterial & 0xFF000000u;
+    for (int shift : {16, 8, 0}) {
+        const float lit = channel(ambientMaterial, shift) * channel(draw.ambient, shift) +
+                          channel(diffuseMaterial, shift) * channel(draw.light.diffuse, shift) * facing;
+        out |= static_cast<uint32_t>(std::lround(std::clamp(lit, 0.0f, 1.0f) * 255.0f)) << shift;
+    }
+    return out;
+}
+
+std::vector<const RecordedMeshDraw*> RecordingDevice::MeshDrawsOf(const std::string& name) const {
+    std::vector<const RecordedMeshDraw*> found;
+    for (const RecordedMeshDraw& draw : meshDraws) {
+        if (draw.name == name) found.push_back(&draw);
+    }
+    return found;
 }
 
 std::vector<ScreenVertex> RecordingDevice::VerticesOf(TextureId texture) const {

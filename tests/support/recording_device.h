@@ -17,6 +17,21 @@ struct RecordedDraw {
     std::string name;  // of the texture's picture file, empty for others
     RenderStates states;
     std::vector<ScreenVertex> vertices;
+    int sequence = 0;  // position among all draws, pre-transformed and transformed
+};
+
+// A draw of the transformed path with everything that decides how it looks.
+struct RecordedMeshDraw {
+    TextureId texture = 0;
+    std::string name;
+    RenderStates states;
+    Matrix4 world, view, projection;
+    DirectionalLight light;
+    uint32_t ambient = 0;
+    Material material;
+    VertexBufferId buffer = 0;  // 0 for DrawTransformed
+    std::vector<MeshVertex> vertices;
+    int sequence = 0;
 };
 
 // A run of glyphs drawn side by side on one line.
@@ -43,6 +58,23 @@ public:
     void Present() override { ++presents; }
     bool ReadScreen(std::vector<uint32_t>&, int&, int&) override { return false; }
 
+    void SetTransform(TransformKind kind, const Matrix4& matrix) override;
+    const Matrix4& Transform(TransformKind kind) const override;
+    void SetLight(const DirectionalLight& newLight) override { light = newLight; }
+    void SetAmbient(uint32_t argb) override { ambient = argb; }
+    void SetMaterial(const Material& newMaterial) override { material = newMaterial; }
+    VertexBufferId CreateVertexBuffer(const MeshVertex* vertices, int count) override;
+    void ReleaseVertexBuffer(VertexBufferId buffer) override { buffers.erase(buffer); }
+    void DrawVertexBuffer(VertexBufferId buffer, int firstVertex, int triangleCount, TextureId texture) override;
+    void DrawTransformed(const MeshVertex* vertices, int count, TextureId texture) override;
+    int MaxPrimitiveCount() const override { return maxPrimitiveCount; }
+
+    // The colour the lighting gives vertex i of a transformed draw (ARGB), before the texture:
+    // the vertex colour when lighting is off.
+    static uint32_t LitColour(const RecordedMeshDraw& draw, size_t vertex);
+    // The transformed draws of the picture file of that name, in order.
+    std::vector<const RecordedMeshDraw*> MeshDrawsOf(const std::string& name) const;
+
     // All triangle vertices drawn with the texture, in order.
     std::vector<ScreenVertex> VerticesOf(TextureId texture) const;
     // The draws of the picture file of that name, in order.
@@ -62,6 +94,13 @@ public:
     };
     std::map<TextureId, Texture> textures;
     std::vector<RecordedDraw> draws;
+    std::vector<RecordedMeshDraw> meshDraws;
+    std::map<VertexBufferId, std::vector<MeshVertex>> buffers;
+    Matrix4 transforms[3];
+    DirectionalLight light;
+    uint32_t ambient = 0;
+    Material material;
+    int maxPrimitiveCount = 65535;
     int maxTextureSize = 4096;
     int clears = 0;
     int presents = 0;
@@ -69,4 +108,8 @@ public:
 private:
     RenderStates states_;
     TextureId next_ = 1;
+    VertexBufferId nextBuffer_ = 1;
+    int sequence_ = 0;
+
+    void RecordMesh(const MeshVertex* vertices, int count, TextureId texture, VertexBufferId buffer);
 };

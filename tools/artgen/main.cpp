@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
     WriteSeedDesigns(out, server);
     WriteSounds(out);
     DrawLauncherArt(out);
+    DrawMeshTextures(out);
     if (wantSheet) {
         std::filesystem::create_directories(std::filesystem::path(sheet).parent_path(), ec);
         if (!WriteContactSheet(out, sheet)) {

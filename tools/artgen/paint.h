@@ -127,4 +127,5 @@ void DrawPetParts(ArtWriter& out);
 void WriteSeedDesigns(ArtWriter& out, const std::string& serverDir);
 void WriteSounds(ArtWriter& out);
 void DrawLauncherArt(ArtWriter& out);
+void DrawMeshTextures(ArtWriter& out);
 bool WriteContactSheet(const ArtWriter& out, const std::string& path);

@@ -1,5 +1,6 @@
 // engine-check: opens the game window and draws a test card of everything the engine draws.
 // With --screenshot FILE --frames N it saves what the window shows after N frames and exits.
+// With --3d it draws the 3D Bounce scene from dat/ instead, with text on top.
 
 #include <unistd.h>
 
@@ -25,6 +26,7 @@
 #include "base/c_random.h"
 #include "base/deadline_timer.h"
 #include "base/debug_output.h"
+#include "tools/engine-check/bounce_scene.h"
 #include "tools/engine-check/test_card_layout.h"
 
 namespace {
@@ -34,12 +36,14 @@ struct Options {
     int frames = 0;  // 0: until the window is closed
     std::string gameDirectory;
     bool windowed = true;
+    bool scene3d = false;
 };
 
 void Usage() {
     std::fprintf(stderr,
-                 "usage: engine-check [--screenshot FILE.png --frames N] [--game-dir DIR] [--fullscreen]\n"
-                 "  Draws the engine's test card. DIR holds dat/ with the fonts (default: the working directory).\n");
+                 "usage: engine-check [--3d] [--screenshot FILE.png --frames N] [--game-dir DIR] [--fullscreen]\n"
+                 "  Draws the engine's test card, or with --3d the 3D Bounce scene. DIR holds dat/ with the\n"
+                 "  fonts and meshes (default: the working directory).\n");
 }
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -61,6 +65,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.frames = static_cast<int>(frames);
         } else if (arg == "--game-dir") {
             if (!value(options.gameDirectory)) return false;
+        } else if (arg == "--3d") {
+            options.scene3d = true;
         } else if (arg == "--fullscreen") {
             options.windowed = false;
         } else {
@@ -228,6 +234,23 @@ int main(int argc, char** argv) {
         card.sparks->SetPosition(kCardBurstX, kCardBurstY);
         card.sparks->Emit(200, 255, 255, 0, 255);  // magenta: the middle components are exchanged
 
+        std::unique_ptr<BounceScene> scene;
+        if (options.scene3d) {
+            scene = std::make_unique<BounceScene>(context, 1);
+            if (!scene->Load()) {
+                std::fprintf(stderr, "engine-check: the 3D scene's meshes or textures are missing under %s/dat\n",
+                             GameDirectory().empty() ? "." : GameDirectory().c_str());
+                result = 1;
+                scene.reset();
+                card.sparks.reset();
+                card.quadrants.reset();
+                card.halves.reset();
+                whitePicture.reset();
+                std::filesystem::remove_all(folder, error);
+                return result;
+            }
+        }
+
         TypedCharRing typedChars;
         InputRouter router(typedChars, context.Mouse());
         CardInput input(application);
@@ -237,9 +260,17 @@ int main(int argc, char** argv) {
         int frame = 0;
         RunFrameLoop(application, router, pacer, context, [&] {
             ++frame;
-            card.sparks->Update(1.0f);
-            context.FrameBegin(PackColour(kCardBackground[0], kCardBackground[1], kCardBackground[2], 255));
-            DrawCard(context, card);
+            if (scene) {
+                scene->Update();
+                context.FrameBegin(PackColour(40, 48, 80, 255));
+                scene->Draw();
+                context.DrawText("3D Bounce", 3, 255, 255, 255, 255, 0, 10, 800, 60, true, false);
+                context.DrawText("Score 100", 2, 255, 255, 255, 255, 80, 574, 800, 600, false, false);
+            } else {
+                card.sparks->Update(1.0f);
+                context.FrameBegin(PackColour(kCardBackground[0], kCardBackground[1], kCardBackground[2], 255));
+                DrawCard(context, card);
+            }
             bool more = true;
             if (options.frames > 0 && frame >= options.frames) {
                 if (!options.screenshot.empty()) {
@@ -256,6 +287,7 @@ int main(int argc, char** argv) {
             context.FrameEnd();
             return more;
         });
+        scene.reset();
         card.sparks.reset();
         card.quadrants.reset();
         card.halves.reset();
