@@ -64,7 +64,7 @@ FLXServer::FLXServer(const ServerEnvironment& environment, MessageRegistry& regi
 FLXServer::~FLXServer() {
     dododuz_.SaveBrain();
     services_.gazette->Save();
-    services_.vizo->Save();
+    services_.vizo->SaveAtShutdown();
     context_.Events().clear();
     // Every logged-in player's file is written before it goes, so a clean shutdown loses
     // nothing that changed since the last periodic save.

@@ -14,10 +14,12 @@
 #include "net/message_names.h"
 #include "server/flx_server.h"
 #include "server/password_hash.h"
+#include "server/rudoze_vizo_store.h"
 #include "server/user_file.h"
 #include "tests/server/in_process_server.h"
 #include "tests/server/server_harness.h"
 #include "tests/server/user_files.h"
+#include "tests/support/whole_file.h"
 
 namespace {
 // A brain that answers every line with the same text and remembers what it heard.
@@ -137,6 +139,13 @@ TEST_F(ServerCore, DesignSaleWaitsForTheOwnerAndFriendNewsWaitsForAnyone) {
     EXPECT_TRUE(told);
     EXPECT_EQ(money, 16);
     EXPECT_TRUE(server_->Events().empty());
+}
+
+TEST_F(ServerCore, ShutdownWritesTheBookEvenWhenNothingChanged) {
+    server_->Tick();
+    ASSERT_FALSE(std::filesystem::exists(Path(kVizoFileName)));
+    server_.reset();
+    EXPECT_EQ(ReadWholeFile(Path(kVizoFileName)), "0.340000\n0\n");
 }
 
 TEST_F(ServerCore, IdleKickSparesConnectionsThatNeverLoggedIn) {
