@@ -30,6 +30,7 @@ AccountIndex::AccountIndex(FileWriter& files, DataFolder data, int32_t blockSize
     }
     durableEnd_ = requestedEnd_ = next_;
     ReserveAhead(true);
+    mixedCaseFiles_ = ListMixedCaseUserFiles(data_);
 }
 
 AccountIndex::~AccountIndex() = default;
@@ -98,11 +99,18 @@ void AccountIndex::ReserveAhead(bool wait) {
 }
 
 std::string AccountIndex::FindUserFile(const char* accountName) {
-    if (!mixedCaseListed_) {
-        mixedCaseFiles_ = ListMixedCaseUserFiles(data_);
-        mixedCaseListed_ = true;
-    }
     return ::FindUserFile(accountName, mixedCaseFiles_, data_);
+}
+
+std::string AccountIndex::TakeOtherCaseFile(const char* accountName) {
+    if (mixedCaseFiles_.empty()) return {};
+    const std::string path = UserFilePath(accountName, data_);
+    const size_t slash = path.find_last_of('/');
+    const auto found = mixedCaseFiles_.find(path.substr(slash + 1));
+    if (found == mixedCaseFiles_.end()) return {};
+    std::string other = std::move(found->second);
+    mixedCaseFiles_.erase(found);
+    return other;
 }
 
 int32_t AccountIndex::NextUserId() {

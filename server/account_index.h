@@ -34,9 +34,13 @@ public:
     // Adds the cleaned name to its index file (written on the writer thread).
     void AddName(const char* name);
 
-    // The account's user file, or "" for a new account. The folder is listed only once, for
-    // files with capitals in their names, so a burst of new accounts does not list it each time.
+    // The account's user file, or "" for a new account. The folder is listed once, when the
+    // index is made, for files with capitals in their names (ListMixedCaseUserFiles), so a
+    // burst of new accounts does not list it each time.
     std::string FindUserFile(const char* accountName);
+    // The file of other capitals the account was loaded from, which its next save in lower
+    // case replaces; "" when there is none. The name is forgotten.
+    std::string TakeOtherCaseFile(const char* accountName);
 
     // The next user id; never one handed out before, in this run or an earlier one.
     int32_t NextUserId();
@@ -62,6 +66,5 @@ private:
     int32_t durableEnd_ = 1;     // the counter file on disk holds at least this
     int32_t requestedEnd_ = 1;   // the value last queued for the counter file
     bool reservePending_ = false;
-    bool mixedCaseListed_ = false;
     MixedCaseUserFiles mixedCaseFiles_;
 };

@@ -29,7 +29,10 @@ public:
     FileWriter(const FileWriter&) = delete;
     FileWriter& operator=(const FileWriter&) = delete;
 
-    void Write(const std::string& path, std::string contents);
+    // removeWhenWritten: a file the new one replaces under another name (an account file of
+    // other capitals); it is removed, and the removal flushed to disk, only once path is on
+    // disk, so a crash leaves one of the two whole.
+    void Write(const std::string& path, std::string contents, std::string removeWhenWritten = {});
     // The newest text queued or being written for path.
     bool Pending(const std::string& path, std::string& contents) const;
     // Waits until everything queued so far is on disk (true), or until a write has failed
@@ -43,6 +46,11 @@ public:
     int32_t Queued() const;
 
 private:
+    struct PendingFile {
+        std::string contents;
+        std::string removeWhenWritten;
+    };
+    void Queue(const std::string& path, std::string contents, std::string removeWhenWritten, bool first);
     void Run();
 
     const std::chrono::milliseconds firstRetry_;
@@ -50,10 +58,11 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
-    std::map<std::string, std::string> pending_;
+    std::map<std::string, PendingFile> pending_;
     std::deque<std::string> order_;
     std::string writingPath_;
     std::string writingContents_;
+    std::string writingRemoves_;
     bool writing_ = false;
     bool stopping_ = false;
     bool failing_ = false;

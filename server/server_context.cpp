@@ -93,7 +93,8 @@ void ServerContext::SendMoney(const ServerPlayer& player) { Send(player.connecti
 
 void ServerContext::SaveUser(ServerPlayer& player) {
     if (player.IsLoggedIn() && IsUsableAccountName(player.accountName_)) {
-        files_.Write(UserFilePath(player.accountName_, data_), UserFileText(player));
+        files_.Write(UserFilePath(player.accountName_, data_), UserFileText(player),
+                     accounts_.TakeOtherCaseFile(player.accountName_));
     }
     player.saveTimer_.Arm(120, Now());
 }

@@ -19,6 +19,7 @@
 #include "tests/server/in_process_server.h"
 #include "tests/server/server_harness.h"
 #include "tests/server/user_files.h"
+#include "tests/support/captured_log.h"
 #include "tests/support/whole_file.h"
 
 namespace {
@@ -146,6 +147,73 @@ TEST_F(ServerCore, ShutdownWritesTheBookEvenWhenNothingChanged) {
     ASSERT_FALSE(std::filesystem::exists(Path(kVizoFileName)));
     server_.reset();
     EXPECT_EQ(ReadWholeFile(Path(kVizoFileName)), "0.340000\n0\n");
+}
+
+// An account file of other capitals is replaced by the lower-case file at the first save,
+// which removes the old one (with its password in the clear) once the new one is on disk.
+TEST_F(ServerCore, AnAccountFileOfOtherCapitalsIsReplacedByOneLowerCaseFile) {
+    UserFileSpec account;
+    account.name = "Oldie";
+    account.password = "pw";
+    account.userId = 42;
+    account.money = 77;
+    std::ofstream(Path("users/Oldie.usr")) << UserFile(account);
+    server_.reset();  // the folder is listed when the server starts
+    server_ = std::make_unique<FLXServer>(ServerEnvironment{endpoint_, clock_, random_, DataFolder(folder_)},
+                                          registry_, MakeServices());
+    LogIn({{40, "OLDIE"}});
+    server_->FlushSaves();
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(Path("users"))) {
+        files.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(files, std::vector<std::string>{"oldie.usr"});
+    ServerPlayer saved(0, CurrentCalendarTime());
+    saved.SetAccountName("oldie");
+    ASSERT_TRUE(ReadUserFile(Path("users/oldie.usr"), saved, CurrentCalendarTime()));
+    EXPECT_EQ(saved.userId_, 42u);
+    EXPECT_EQ(saved.money_, 77);
+    EXPECT_TRUE(IsPasswordHash(saved.passwordLine_));
+}
+
+// Two files of one account that differ in capitals (a crash between the new file and the
+// removal of the old, or a file copied in): the start keeps the newer and says so.
+TEST_F(ServerCore, OfTwoFilesOfOneAccountTheNewerIsKept) {
+    struct Case {
+        const char* newer;
+        const char* older;
+    };
+    for (const Case& c : {Case{"twin.usr", "Twin.usr"}, Case{"TWIN.usr", "twin.usr"}}) {
+        SCOPED_TRACE(c.newer);
+        server_.reset();
+        std::filesystem::remove_all(Path("users"));
+        std::filesystem::create_directories(Path("users"));
+        UserFileSpec account;
+        account.name = "Twin";
+        account.password = "pw";
+        account.money = 1;
+        std::ofstream(Path(std::string("users/") + c.older)) << UserFile(account);
+        account.money = 2;
+        std::ofstream(Path(std::string("users/") + c.newer)) << UserFile(account);
+        const auto past = std::filesystem::last_write_time(Path(std::string("users/") + c.newer)) - std::chrono::hours(1);
+        std::filesystem::last_write_time(Path(std::string("users/") + c.older), past);
+
+        CapturedLog log;
+        server_ = std::make_unique<FLXServer>(ServerEnvironment{endpoint_, clock_, random_, DataFolder(folder_)},
+                                              registry_, MakeServices());
+        EXPECT_TRUE(log.Contains("two files for the account 'twin.usr'")) << log.Text();
+        EXPECT_TRUE(std::filesystem::exists(Path(std::string("users/") + c.newer)));
+        EXPECT_FALSE(std::filesystem::exists(Path(std::string("users/") + c.older)));
+        ForgetSent();
+        LogIn({{40, "twin"}});
+        int32_t money = -1;
+        for (const Received& message : SentTo(40)) {
+            if (message.id == kMsgMoney) money = message.As<MoneyMessage>().money;
+        }
+        EXPECT_EQ(money, 2);
+        endpoint_.DeliverLocal(40, kMsgClose);
+        server_->Tick();
+    }
 }
 
 TEST_F(ServerCore, IdleKickSparesConnectionsThatNeverLoggedIn) {
