@@ -76,7 +76,9 @@ void AccountIndex::AddName(const char* name) {
     contents = index.body;
     contents += kNameIndexEnd;
     contents += '\n';
-    files_.Write(path, std::move(contents));
+    // Behind the user file queued just before, even when an older text of this index waits
+    // ahead of it: the index never names an account whose file is not on disk.
+    files_.WriteLast(path, std::move(contents));
 }
 
 void AccountIndex::ReserveAhead(bool wait) {

@@ -2,8 +2,9 @@
 // The account-name index ("names/<key>-names.dat") and the user-id counter
 // ("UNIQUE_USER_ID.dat") held in memory, so a burst of new accounts costs the game thread
 // no disk waits. Both files are written through the server's FileWriter, which replaces
-// them atomically and writes files in the order they were first queued: a name index or a
-// counter queued before a user file is on disk before that user file.
+// them atomically and in the order they were queued. A name index is always queued behind
+// everything already waiting (FileWriter::WriteLast), even when an older text of it waits
+// ahead, so it never reaches the disk before the user file of an account it names.
 //
 // User ids are reserved in blocks: the counter file is moved ahead by a whole block and
 // ids of a block are handed out only once that file is on disk, so after a crash at any

@@ -25,20 +25,30 @@ FileWriter::~FileWriter() {
 }
 
 void FileWriter::Write(const std::string& path, std::string contents, std::string removeWhenWritten) {
-    Queue(path, std::move(contents), std::move(removeWhenWritten), false);
+    Queue(path, std::move(contents), std::move(removeWhenWritten), Place::Kept);
 }
 
-void FileWriter::Queue(const std::string& path, std::string contents, std::string removeWhenWritten, bool first) {
+void FileWriter::WriteFirst(const std::string& path, std::string contents) {
+    Queue(path, std::move(contents), {}, Place::First);
+}
+
+void FileWriter::WriteLast(const std::string& path, std::string contents) {
+    Queue(path, std::move(contents), {}, Place::Last);
+}
+
+void FileWriter::Queue(const std::string& path, std::string contents, std::string removeWhenWritten, Place place) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         auto [entry, added] = pending_.try_emplace(path);
         entry->second.contents = std::move(contents);
         // A newer text keeps the removal an older one asked for.
         if (!removeWhenWritten.empty()) entry->second.removeWhenWritten = std::move(removeWhenWritten);
-        if (first) {
-            if (!added) order_.erase(std::find(order_.begin(), order_.end(), path));
+        if (place == Place::Last) entry->second.last = true;
+        if (place == Place::First) entry->second.last = false;
+        if (!added && place != Place::Kept) order_.erase(std::find(order_.begin(), order_.end(), path));
+        if (place == Place::First) {
             order_.push_front(path);
-        } else if (added) {
+        } else if (added || place == Place::Last) {
             order_.push_back(path);
         }
     }
@@ -119,15 +129,17 @@ void FileWriter::Run() {
         } else {
             ++failures_;
             failing_ = true;
-            // Back to the front, unless a newer text came meanwhile (which then goes first).
+            // Back to the front, unless a newer text came meanwhile: that one goes first, or
+            // stays where it is when it was queued last (it must wait for the files ahead).
             auto [entry, added] = pending_.try_emplace(writingPath_);
             if (added) {
                 entry->second.contents = std::move(writingContents_);
-            } else {
-                order_.erase(std::find(order_.begin(), order_.end(), writingPath_));
             }
             if (entry->second.removeWhenWritten.empty()) entry->second.removeWhenWritten = std::move(writingRemoves_);
-            order_.push_front(writingPath_);
+            if (added || !entry->second.last) {
+                if (!added) order_.erase(std::find(order_.begin(), order_.end(), writingPath_));
+                order_.push_front(writingPath_);
+            }
             DebugPrintLine("FileWriter: could not write %s; %d files wait, next try in %d ms",
                            writingPath_.c_str(), static_cast<int>(order_.size()), static_cast<int>(retry.count()));
         }

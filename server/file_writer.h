@@ -33,6 +33,13 @@ public:
     // other capitals); it is removed, and the removal flushed to disk, only once path is on
     // disk, so a crash leaves one of the two whole.
     void Write(const std::string& path, std::string contents, std::string removeWhenWritten = {});
+    // The same, but the file goes to the front of the queue (behind the one being written):
+    // for a small record that must reach the disk before the files queued with it.
+    void WriteFirst(const std::string& path, std::string contents);
+    // The same, but the file goes to the back of the queue even when an older text of it is
+    // queued: for a file that must reach the disk after the files queued before it (the
+    // name index after the user file of the account it names).
+    void WriteLast(const std::string& path, std::string contents);
     // The newest text queued or being written for path.
     bool Pending(const std::string& path, std::string& contents) const;
     // Waits until everything queued so far is on disk (true), or until a write has failed
@@ -49,8 +56,10 @@ private:
     struct PendingFile {
         std::string contents;
         std::string removeWhenWritten;
+        bool last = false;  // queued with WriteLast: keeps its place behind the others
     };
-    void Queue(const std::string& path, std::string contents, std::string removeWhenWritten, bool first);
+    enum class Place { Kept, First, Last };
+    void Queue(const std::string& path, std::string contents, std::string removeWhenWritten, Place place);
     void Run();
 
     const std::chrono::milliseconds firstRetry_;

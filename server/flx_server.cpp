@@ -12,6 +12,7 @@
 #include "server/gazette_handlers.h"
 #include "server/gazette_service.h"
 #include "server/markov_chat_brain.h"
+#include "server/user_file.h"
 
 namespace {
 // Services handed in (tests) are used as they are; the others are made here, in order.
@@ -59,6 +60,7 @@ FLXServer::FLXServer(const ServerEnvironment& environment, MessageRegistry& regi
         DebugPrintLine("FLXServer: no world map at %s, no minigame locations", worldMap.c_str());
     }
     context_.Statistics().Find("playersLoggedOn", 4);
+    context_.QueueStoredCredits();
 }
 
 FLXServer::~FLXServer() {
@@ -78,6 +80,9 @@ FLXServer::~FLXServer() {
     }
     context_.Totals().Tick(true);
     context_.Accounts().SaveCounter();
+    context_.FlushSaves();
+    // The credits paid this run leave the credits file now that their user files are on disk.
+    context_.Credits().Settle();
     context_.FlushSaves();
     DebugPrintLine("%s", TickStatistics::Line("run", tickTimes_.Run()).c_str());
     registry_.ClearServerHandlers();
@@ -133,6 +138,7 @@ void FLXServer::ReportTickTime(std::chrono::steady_clock::time_point started) {
 }
 
 void FLXServer::DeliverEvents() {
+    context_.Credits().Settle();
     auto& events = context_.Events();
     for (auto it = events.begin(); it != events.end();) {
         ServerEvent& event = **it;
@@ -157,7 +163,9 @@ void FLXServer::DeliverEvent(ServerEvent& event, ServerPlayer& player) {
         player.money_ = money > INT32_MAX ? INT32_MAX : static_cast<int32_t>(money);
         std::snprintf(text, sizeof text, "** Someone purchased one of your pet designs!  You made $%d!", event.amount_);
         context_.SendSystemText(player.connectionId_, text);
-        player.saveTimer_.Clear();
+        // Saved at once: the stored credit goes only once this file is on disk.
+        context_.SaveUser(player);
+        if (event.credit_ != 0) context_.Credits().Paid(event.credit_, UserFilePath(player.accountName_, context_.Data()));
         context_.SendMoney(player);
     } else if (event.kind_ == ServerEvent::kFriendLoggedOn || event.kind_ == ServerEvent::kFriendLoggedOff) {
         event.done_ = 1;

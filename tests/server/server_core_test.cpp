@@ -58,6 +58,19 @@ protected:
     }
 
     void LogIn(const std::vector<std::pair<int32_t, std::string>>& players) { ConnectAndLogIn(players); }
+    // A clean shutdown and a new server on the same folder.
+    void Restart() {
+        server_.reset();
+        server_ = std::make_unique<FLXServer>(ServerEnvironment{endpoint_, clock_, random_, DataFolder(folder_)},
+                                              registry_, MakeServices());
+    }
+    int32_t LastMoneySentTo(int32_t id) {
+        int32_t money = -1;
+        for (const Received& message : SentTo(id)) {
+            if (message.id == kMsgMoney) money = message.As<MoneyMessage>().money;
+        }
+        return money;
+    }
 
     void TickAfter(uint32_t milliseconds) {
         clock_.Advance(milliseconds);
@@ -140,6 +153,46 @@ TEST_F(ServerCore, DesignSaleWaitsForTheOwnerAndFriendNewsWaitsForAnyone) {
     EXPECT_TRUE(told);
     EXPECT_EQ(money, 16);
     EXPECT_TRUE(server_->Events().empty());
+}
+
+// The designer's half of a sale made while the designer is away is kept in a file until it
+// is paid, and leaves the file once the designer's user file holding it is on disk.
+TEST_F(ServerCore, ACreditForAnAbsentDesignerOutlivesARestartAndIsPaidOnce) {
+    server_.reset();  // the files below are read at the start
+    WriteUser("Designer", 700, "pw", 10);
+    std::ofstream(Path("users/buyer.usr")) << [] {
+        UserFileSpec buyer;
+        buyer.name = "Buyer";
+        buyer.password = "pw";
+        buyer.userId = 600;
+        buyer.money = 100;
+        return UserFile(buyer);  // no pet: the farm has room
+    }();
+    std::ofstream(Path(kVizoFileName)) << "0.340000\n30\n700\n1 1.000000 1.000000 1.000000 0\nSold\n"
+                                          "7 0 0 0 1.000000 0.000000 1.000000 0\n0\n4 0\n2026 1 2 5 10 11 12 13\n0\n";
+    Restart();
+    LogIn({{40, "Buyer"}});
+    endpoint_.Deliver(40, Encode(RequestNewPetMessage{.bookId = 30}));
+    TickAfter(2100);
+    EXPECT_EQ(LastMoneySentTo(40), 86);  // 4 sales: the price is 14, the designer's half 7
+    server_->FlushSaves();
+    EXPECT_EQ(ReadWholeFile(Path(kDesignCreditsFileName)), "0.340000\n700 7\n0\n");
+
+    Restart();
+    ForgetSent();
+    LogIn({{41, "Designer"}});
+    TickAfter(2100);
+    EXPECT_EQ(LastMoneySentTo(41), 17);
+    server_->FlushSaves();
+    TickAfter(2100);
+    server_->FlushSaves();
+    EXPECT_EQ(ReadWholeFile(Path(kDesignCreditsFileName)), "0.340000\n0\n");
+
+    Restart();
+    ForgetSent();
+    LogIn({{42, "Designer"}});
+    TickAfter(2100);
+    EXPECT_EQ(LastMoneySentTo(42), 17);
 }
 
 TEST_F(ServerCore, ShutdownWritesTheBookEvenWhenNothingChanged) {
