@@ -19,6 +19,20 @@ AccountIndex::AccountIndex(FileWriter& files, DataFolder data, int32_t blockSize
       data_(std::move(data)),
       counterPath_(data_.Path("UNIQUE_USER_ID.dat")),
       blockSize_(std::max(blockSize, 2)) {
+    ReadCounter(true);
+    mixedCaseFiles_ = ListMixedCaseUserFiles(data_);
+}
+
+void AccountIndex::Reload() {
+    files_.Flush();
+    indexFiles_.clear();
+    reservePending_ = false;
+    next_ = 1;
+    ReadCounter(false);  // the first new id waits for the reservation, if it comes before it is on disk
+    mixedCaseFiles_ = ListMixedCaseUserFiles(data_);
+}
+
+void AccountIndex::ReadCounter(bool wait) {
     if (FILE* file = std::fopen(counterPath_.c_str(), "r")) {
         int32_t read = 0;
         if (std::fscanf(file, "%" SCNd32, &read) == 1 && read > 0) {
@@ -29,8 +43,7 @@ AccountIndex::AccountIndex(FileWriter& files, DataFolder data, int32_t blockSize
         std::fclose(file);
     }
     durableEnd_ = requestedEnd_ = next_;
-    ReserveAhead(true);
-    mixedCaseFiles_ = ListMixedCaseUserFiles(data_);
+    ReserveAhead(wait);
 }
 
 AccountIndex::~AccountIndex() = default;

@@ -43,6 +43,10 @@ public:
     // case replaces; "" when there is none. The name is forgotten.
     std::string TakeOtherCaseFile(const char* accountName);
 
+    // Forgets what was read and reads the counter, the index files (as they are asked for)
+    // and the folder of user files again, as at the start.
+    void Reload();
+
     // The next user id; never one handed out before, in this run or an earlier one.
     int32_t NextUserId();
     // Writes the exact next id into the counter file (on the writer thread).
@@ -57,6 +61,7 @@ private:
     IndexFile& Load(const std::string& path);
     void AddKeys(IndexFile& file, const char* name);
     void ReserveAhead(bool wait);
+    void ReadCounter(bool wait);
 
     FileWriter& files_;
     DataFolder data_;

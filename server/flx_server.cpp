@@ -54,6 +54,8 @@ FLXServer::FLXServer(const ServerEnvironment& environment, MessageRegistry& regi
         auto gazette = std::make_unique<GazetteService>(context_.DataPath(kGazetteFileName));
         RegisterGazetteHandlers(handlers_, context_, gazette->Store());
         services_.gazette = std::move(gazette);
+    } else if (auto* gazette = dynamic_cast<GazetteService*>(services_.gazette.get())) {
+        RegisterGazetteHandlers(handlers_, context_, gazette->Store());
     }
     const std::string worldMap = context_.DataPath(kWorldMapFileName);
     if (!LoadWorldMap(worldMap.c_str(), FlagTableReader::Server, context_.Flags(), nullptr)) {
@@ -120,6 +122,16 @@ void FLXServer::Tick() {
 
     endpoint.EndSendBatch();
     ReportTickTime(started);
+}
+
+void FLXServer::ResetSessionState() {
+    context_.FlushSaves();
+    eventTimer_.Clear();
+    dododuz_.ExpireSaveTimer();
+    accounts_.ForgetLoginFailures();
+    context_.SetChatLock(0);
+    context_.Accounts().Reload();
+    context_.Credits().Load();
 }
 
 void FLXServer::ReportTickTime(std::chrono::steady_clock::time_point started) {

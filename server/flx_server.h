@@ -61,6 +61,11 @@ public:
     StatisticsLog& Statistics() { return context_.Statistics(); }
     TickStatistics& TickTimes() { return tickTimes_; }
     int32_t PendingLogins() const { return accounts_.PendingLogins(); }
+    // For a program that runs many short sessions on one server (the handler fuzzer), after
+    // it has put the players, the events, the data files and the services back as they were:
+    // every server timer expires, the login throttle and the chat lock start afresh, and the
+    // account index reads its files again. Waits for the file writer first.
+    void ResetSessionState();
     // How often the tick-time line is logged (60 s unless set).
     void SetTickReportSeconds(int32_t seconds) { tickReportSeconds_ = seconds > 0 ? seconds : 60; }
 
