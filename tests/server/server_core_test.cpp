@@ -195,6 +195,38 @@ TEST_F(ServerCore, ACreditForAnAbsentDesignerOutlivesARestartAndIsPaidOnce) {
     EXPECT_EQ(LastMoneySentTo(42), 17);
 }
 
+TEST(PasswordLines, WhichAreMadeAgain) {
+    EXPECT_FALSE(PasswordNeedsRehash(HashPassword("pw")));
+    EXPECT_GE(PasswordHashMemory(), 19u << 20);
+    EXPECT_GE(PasswordHashPasses(), 2u);
+    for (const std::string& line : {std::string("pw"), HashPasswordWithCost("pw", 2, 1u << 20),
+                                    HashPasswordWithCost("pw", 1, 19u << 20), std::string("$argon2id$garbled")}) {
+        EXPECT_TRUE(PasswordNeedsRehash(line)) << line;
+    }
+}
+
+// A plain password or a hash of an older, cheaper cost is hashed again at the next login
+// that matches; a hash of today's cost is left as it is.
+TEST_F(ServerCore, AWeakerPasswordLineIsHashedAgainAtTheNextLogin) {
+    const std::string current = HashPassword("pw");
+    const std::vector<std::pair<std::string, std::string>> accounts{
+        {"Plain", "pw"}, {"Cheap", HashPasswordWithCost("pw", 2, 1u << 20)}, {"Current", current}};
+    int id = 300;
+    for (const auto& [name, line] : accounts) WriteUser(name, id++, line);
+    LogIn({{30, "Plain"}, {31, "Cheap"}, {32, "Current"}});
+    for (int i = 0; i < 5000 && server_->PendingLogins() > 0; ++i) TickAfter(1);
+    TickAfter(1);  // the saves the new lines asked for
+    server_->FlushSaves();
+    for (const auto& [name, line] : accounts) {
+        ServerPlayer saved(0, CurrentCalendarTime());
+        saved.SetAccountName(name.c_str());
+        ASSERT_TRUE(ReadUserFile(Path("users/" + UserFilePath(name.c_str()).substr(6)), saved, CurrentCalendarTime()));
+        EXPECT_FALSE(PasswordNeedsRehash(saved.passwordLine_)) << name;
+        EXPECT_TRUE(PasswordMatches(saved.passwordLine_, "PW")) << name;
+        if (name == "Current") EXPECT_EQ(saved.passwordLine_, current);
+    }
+}
+
 TEST_F(ServerCore, ShutdownWritesTheBookEvenWhenNothingChanged) {
     server_->Tick();
     ASSERT_FALSE(std::filesystem::exists(Path(kVizoFileName)));

@@ -280,6 +280,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     }
     gScratch = pattern;
     std::atexit(RemoveScratch);
+    // The cheapest hashes libsodium makes: a namePass in an input costs microseconds, not the
+    // tens of milliseconds a real account's hash takes.
+    SetPasswordHashCostForTests(1, 8192);
     gPasswordLine = HashPassword("pw");
     return 0;
 }
