@@ -99,7 +99,11 @@ void FLXServer::Tick() {
     // What this tick sends a connection goes out in one write when the tick ends.
     NetEndpoint& endpoint = context_.Endpoint();
     endpoint.BeginSendBatch();
-    ServerReceivePump(endpoint, registry_);
+    const bool drained = ServerReceivePump(endpoint, registry_, pumpBudget_);
+    if (!drained && !backlog_) {
+        DebugPrintLine("FLXServer: more messages queued than one tick takes; the rest wait for the next ticks");
+    }
+    backlog_ = !drained;
     accounts_.TakePasswordResults();
 
     if (eventTimer_.Expired(now)) {
@@ -117,7 +121,9 @@ void FLXServer::Tick() {
     RecordSample(context_.Statistics(), "playersLoggedOn", 4,
                  {online, static_cast<double>(context_.Farm().Count()), static_cast<double>(context_.World().Count())});
     services_.vizo->PeriodicWork(now);
-    KickIdlePlayers();
+    // While messages wait in the queue, a player's "sHeartbeat" may be among them: nobody is
+    // closed as idle until the queue has been emptied.
+    if (drained) KickIdlePlayers();
     dododuz_.PeriodicWork();
 
     endpoint.EndSendBatch();

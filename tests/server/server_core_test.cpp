@@ -64,6 +64,14 @@ protected:
         server_ = std::make_unique<FLXServer>(ServerEnvironment{endpoint_, clock_, random_, DataFolder(folder_)},
                                               registry_, MakeServices());
     }
+    // Ticks until the password work started so far is done.
+    void FinishPasswordWork() {
+        for (int i = 0; i < 20000 && server_->PendingLogins() > 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            TickAfter(1);
+        }
+        TickAfter(1);
+    }
     int32_t LastMoneySentTo(int32_t id) {
         int32_t money = -1;
         for (const Received& message : SentTo(id)) {
@@ -214,8 +222,7 @@ TEST_F(ServerCore, AWeakerPasswordLineIsHashedAgainAtTheNextLogin) {
     int id = 300;
     for (const auto& [name, line] : accounts) WriteUser(name, id++, line);
     LogIn({{30, "Plain"}, {31, "Cheap"}, {32, "Current"}});
-    for (int i = 0; i < 5000 && server_->PendingLogins() > 0; ++i) TickAfter(1);
-    TickAfter(1);  // the saves the new lines asked for
+    FinishPasswordWork();  // and the saves the new lines asked for
     server_->FlushSaves();
     for (const auto& [name, line] : accounts) {
         ServerPlayer saved(0, CurrentCalendarTime());
@@ -299,6 +306,40 @@ TEST_F(ServerCore, OfTwoFilesOfOneAccountTheNewerIsKept) {
         endpoint_.DeliverLocal(40, kMsgClose);
         server_->Tick();
     }
+}
+
+// One tick takes at most its budget from the receive queue. A connection's messages keep
+// their order across ticks ("accept" first), and a player whose idle time ran out is not
+// closed while its "sHeartbeat" still waits in the queue.
+TEST_F(ServerCore, ABudgetedPumpKeepsOrderAndSparesAPlayerWhoseHeartbeatWaits) {
+    WriteUser("Sleepy", 800, "pw");
+    LogIn({{60, "Sleepy"}});
+    ASSERT_NE(server_->FindAnywhere(60), nullptr);
+    server_->SetPumpBudget(PumpBudget{10, std::chrono::microseconds::max()});
+    clock_.Advance(179000);
+    for (int i = 0; i < 25; ++i) endpoint_.Deliver(60, Encode(GetPortInfoMessage{}));
+    endpoint_.Deliver(60, Encode(SHeartbeatMessage{}));
+    // A new connection whose "accept" and "namePass" fall into different ticks.
+    for (int i = 0; i < 3; ++i) endpoint_.Deliver(60, Encode(GetPortInfoMessage{}));
+    endpoint_.DeliverLocal(61, kMsgAccept);
+    endpoint_.Deliver(61, MakeNamePass("Newcomer", "pw"));
+    clock_.Advance(2000);  // Sleepy's 180 s are up
+    ForgetSent();
+
+    server_->Tick();
+    EXPECT_EQ(endpoint_.ReceiveQueue().Count(), 21);
+    EXPECT_NE(server_->FindAnywhere(60), nullptr) << "closed as idle with its heartbeat queued";
+    for (int i = 0; i < 3; ++i) server_->Tick();
+    EXPECT_TRUE(endpoint_.ReceiveQueue().IsEmpty());
+    FinishPasswordWork();
+    EXPECT_NE(server_->FindAnywhere(60), nullptr);
+    const ServerPlayer* newcomer = server_->FindAnywhere(61);
+    ASSERT_NE(newcomer, nullptr);
+    EXPECT_TRUE(newcomer->IsLoggedIn());
+
+    // With nothing queued, the idle check runs again.
+    TickAfter(181000);
+    EXPECT_EQ(server_->FindAnywhere(60), nullptr);
 }
 
 TEST_F(ServerCore, IdleKickSparesConnectionsThatNeverLoggedIn) {
