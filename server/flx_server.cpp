@@ -54,8 +54,6 @@ FLXServer::FLXServer(const ServerEnvironment& environment, MessageRegistry& regi
         auto gazette = std::make_unique<GazetteService>(context_.DataPath(kGazetteFileName));
         RegisterGazetteHandlers(handlers_, context_, gazette->Store());
         services_.gazette = std::move(gazette);
-    } else if (auto* gazette = dynamic_cast<GazetteService*>(services_.gazette.get())) {
-        RegisterGazetteHandlers(handlers_, context_, gazette->Store());
     }
     const std::string worldMap = context_.DataPath(kWorldMapFileName);
     if (!LoadWorldMap(worldMap.c_str(), FlagTableReader::Server, context_.Flags(), nullptr)) {

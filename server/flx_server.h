@@ -51,6 +51,7 @@ public:
     void Tick();
 
     ServerContext& Context() { return context_; }
+    Gazette& GazetteFile() { return *services_.gazette; }
     PlayerList& WorldList() { return context_.World(); }
     PlayerList& FarmList() { return context_.Farm(); }
     ServerPlayer* FindInWorld(int32_t id) const { return context_.FindInWorld(id); }

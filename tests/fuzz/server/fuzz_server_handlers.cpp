@@ -135,14 +135,17 @@ public:
         auto vizo = std::make_unique<StoredRudozeVizo>(DataFolder(gScratch));
         vizo_ = vizo.get();
         services.vizo = std::move(vizo);
-        auto gazette = std::make_unique<GazetteService>(gScratch + "/gazette.dat");
-        gazette_ = gazette.get();
-        services.gazette = std::move(gazette);
         auto brain = std::make_unique<FreshBrain>(&random_);
         brain_ = brain.get();
         services.brain = std::move(brain);
         server_ = std::make_unique<FLXServer>(ServerEnvironment{endpoint_, clock_, random_, DataFolder(gScratch)},
                                               registry_, std::move(services));
+        server_->SetPumpBudget(PumpBudget{});  // a tick's work must not depend on the machine's speed
+        gazette_ = dynamic_cast<GazetteService*>(&server_->GazetteFile());
+        if (!gazette_) {
+            std::fprintf(stderr, "fuzz_server_handlers: the server made no Gazette of its own\n");
+            std::abort();
+        }
         const char* names[] = {"Admin", "TraderA", "TraderB", "Farmer"};
         for (int32_t id = kAdminId; id <= kFarmerId; ++id) {
             endpoint_.DeliverLocal(id, kMsgAccept);
