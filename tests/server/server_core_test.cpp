@@ -13,6 +13,7 @@
 #include "net/memory_endpoint.h"
 #include "net/message_names.h"
 #include "server/flx_server.h"
+#include "server/markov_chat_brain.h"
 #include "server/password_hash.h"
 #include "server/rudoze_vizo_store.h"
 #include "server/user_file.h"
@@ -203,6 +204,30 @@ TEST_F(ServerCore, ACreditForAnAbsentDesignerOutlivesARestartAndIsPaidOnce) {
     EXPECT_EQ(LastMoneySentTo(42), 17);
 }
 
+// The brain's file is written on a thread of its own: a line heard meanwhile is answered at
+// once but learnt only after the save, so the file holds the brain as it was when the save
+// began, and the line goes into the next one.
+TEST(ChatBrainSave, WritesTheBrainAsItWasWhenTheSaveBegan) {
+    const std::string folder = std::string(WENLOW_BINARY_DIR) + "/test-brain-save-" + std::to_string(getpid());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/markov-brain0.dat";
+    auto brain = std::make_unique<MarkovChatBrain>(folder + "/");
+    for (int i = 0; i < 20000; ++i) brain->Brain().learnLine("the pet number " + std::to_string(i) + " likes red potions");
+    const std::string saved = brain->Brain().brainText();
+    EXPECT_TRUE(brain->Save(path.c_str()));
+    EXPECT_FALSE(brain->LearnAndReply("zebras like purple potions").IsEmpty());
+    ASSERT_TRUE(brain->Flush());
+    EXPECT_EQ(ReadWholeFile(path), saved);
+    EXPECT_NE(brain->Brain().FindWord("zebras"), nullptr) << "the line heard during the save was not learnt";
+
+    const std::string later = brain->Brain().brainText();
+    EXPECT_TRUE(brain->Save(path.c_str()));
+    brain.reset();  // the save under way is on disk once the brain is gone
+    EXPECT_EQ(ReadWholeFile(path), later);
+    std::filesystem::remove_all(folder);
+}
+
 TEST(PasswordLines, WhichAreMadeAgain) {
     EXPECT_FALSE(PasswordNeedsRehash(HashPassword("pw")));
     EXPECT_GE(PasswordHashMemory(), 19u << 20);
@@ -230,7 +255,9 @@ TEST_F(ServerCore, AWeakerPasswordLineIsHashedAgainAtTheNextLogin) {
         ASSERT_TRUE(ReadUserFile(Path("users/" + UserFilePath(name.c_str()).substr(6)), saved, CurrentCalendarTime()));
         EXPECT_FALSE(PasswordNeedsRehash(saved.passwordLine_)) << name;
         EXPECT_TRUE(PasswordMatches(saved.passwordLine_, "PW")) << name;
-        if (name == "Current") EXPECT_EQ(saved.passwordLine_, current);
+        if (name == "Current") {
+            EXPECT_EQ(saved.passwordLine_, current);
+        }
     }
 }
 
