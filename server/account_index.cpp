@@ -19,6 +19,20 @@ AccountIndex::AccountIndex(FileWriter& files, DataFolder data, int32_t blockSize
       data_(std::move(data)),
       counterPath_(data_.Path("UNIQUE_USER_ID.dat")),
       blockSize_(std::max(blockSize, 2)) {
+    ReadCounter(true);
+    mixedCaseFiles_ = ListMixedCaseUserFiles(data_);
+}
+
+void AccountIndex::Reload() {
+    files_.Flush();
+    indexFiles_.clear();
+    reservePending_ = false;
+    next_ = 1;
+    ReadCounter(false);  // the first new id waits for the reservation, if it comes before it is on disk
+    mixedCaseFiles_ = ListMixedCaseUserFiles(data_);
+}
+
+void AccountIndex::ReadCounter(bool wait) {
     if (FILE* file = std::fopen(counterPath_.c_str(), "r")) {
         int32_t read = 0;
         if (std::fscanf(file, "%" SCNd32, &read) == 1 && read > 0) {
@@ -29,7 +43,7 @@ AccountIndex::AccountIndex(FileWriter& files, DataFolder data, int32_t blockSize
         std::fclose(file);
     }
     durableEnd_ = requestedEnd_ = next_;
-    ReserveAhead(true);
+    ReserveAhead(wait);
 }
 
 AccountIndex::~AccountIndex() = default;
@@ -75,7 +89,9 @@ void AccountIndex::AddName(const char* name) {
     contents = index.body;
     contents += kNameIndexEnd;
     contents += '\n';
-    files_.Write(path, std::move(contents));
+    // Behind the user file queued just before, even when an older text of this index waits
+    // ahead of it: the index never names an account whose file is not on disk.
+    files_.WriteLast(path, std::move(contents));
 }
 
 void AccountIndex::ReserveAhead(bool wait) {
@@ -98,11 +114,18 @@ void AccountIndex::ReserveAhead(bool wait) {
 }
 
 std::string AccountIndex::FindUserFile(const char* accountName) {
-    if (!mixedCaseListed_) {
-        mixedCaseFiles_ = ListMixedCaseUserFiles(data_);
-        mixedCaseListed_ = true;
-    }
     return ::FindUserFile(accountName, mixedCaseFiles_, data_);
+}
+
+std::string AccountIndex::TakeOtherCaseFile(const char* accountName) {
+    if (mixedCaseFiles_.empty()) return {};
+    const std::string path = UserFilePath(accountName, data_);
+    const size_t slash = path.find_last_of('/');
+    const auto found = mixedCaseFiles_.find(path.substr(slash + 1));
+    if (found == mixedCaseFiles_.end()) return {};
+    std::string other = std::move(found->second);
+    mixedCaseFiles_.erase(found);
+    return other;
 }
 
 int32_t AccountIndex::NextUserId() {

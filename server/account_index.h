@@ -2,8 +2,9 @@
 // The account-name index ("names/<key>-names.dat") and the user-id counter
 // ("UNIQUE_USER_ID.dat") held in memory, so a burst of new accounts costs the game thread
 // no disk waits. Both files are written through the server's FileWriter, which replaces
-// them atomically and writes files in the order they were first queued: a name index or a
-// counter queued before a user file is on disk before that user file.
+// them atomically and in the order they were queued. A name index is always queued behind
+// everything already waiting (FileWriter::WriteLast), even when an older text of it waits
+// ahead, so it never reaches the disk before the user file of an account it names.
 //
 // User ids are reserved in blocks: the counter file is moved ahead by a whole block and
 // ids of a block are handed out only once that file is on disk, so after a crash at any
@@ -34,9 +35,17 @@ public:
     // Adds the cleaned name to its index file (written on the writer thread).
     void AddName(const char* name);
 
-    // The account's user file, or "" for a new account. The folder is listed only once, for
-    // files with capitals in their names, so a burst of new accounts does not list it each time.
+    // The account's user file, or "" for a new account. The folder is listed once, when the
+    // index is made, for files with capitals in their names (ListMixedCaseUserFiles), so a
+    // burst of new accounts does not list it each time.
     std::string FindUserFile(const char* accountName);
+    // The file of other capitals the account was loaded from, which its next save in lower
+    // case replaces; "" when there is none. The name is forgotten.
+    std::string TakeOtherCaseFile(const char* accountName);
+
+    // Forgets what was read and reads the counter, the index files (as they are asked for)
+    // and the folder of user files again, as at the start.
+    void Reload();
 
     // The next user id; never one handed out before, in this run or an earlier one.
     int32_t NextUserId();
@@ -52,6 +61,7 @@ private:
     IndexFile& Load(const std::string& path);
     void AddKeys(IndexFile& file, const char* name);
     void ReserveAhead(bool wait);
+    void ReadCounter(bool wait);
 
     FileWriter& files_;
     DataFolder data_;
@@ -62,6 +72,5 @@ private:
     int32_t durableEnd_ = 1;     // the counter file on disk holds at least this
     int32_t requestedEnd_ = 1;   // the value last queued for the counter file
     bool reservePending_ = false;
-    bool mixedCaseListed_ = false;
     MixedCaseUserFiles mixedCaseFiles_;
 };

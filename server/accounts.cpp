@@ -170,7 +170,7 @@ void AccountsArea::TakePasswordResult(PasswordWorker::Result& result) {
             CreateAccount(*player, std::move(result.hash));
         }
     } else if (player->IsLoggedIn() && result.request.job == PasswordWorker::Job::Hash && !result.hash.empty()) {
-        // An old plain password, now stored hashed.
+        // An old plain password or a weaker hash, now stored with today's cost.
         player->passwordLine_ = std::move(result.hash);
         player->saveTimer_.Clear();
     }
@@ -239,7 +239,9 @@ void AccountsArea::FinishLogin(ServerPlayer& player, bool passwordMatches, Unver
     ctx_.QueueEvent(static_cast<int32_t>(player.userId_), ServerEvent::kFriendLoggedOn, 0, 1, player.ShownName());
     SendPlayerListsText(player);
 
-    if (!IsPasswordHash(player.passwordLine_)) {
+    // An old plain password, or a hash weaker than the ones made now, is hashed again while
+    // the typed password is at hand.
+    if (PasswordNeedsRehash(player.passwordLine_)) {
         PasswordWorker::Request request;
         request.job = PasswordWorker::Job::Hash;
         request.serial = player.serial_;

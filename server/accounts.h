@@ -30,6 +30,8 @@ public:
     // Tick step: finishes the logins whose password work is done (a bounded batch).
     void TakePasswordResults();
     int32_t PendingLogins() const { return passwords_.Outstanding(); }
+    // Wrong passwords counted so far are forgotten.
+    void ForgetLoginFailures() { throttle_ = LoginThrottle{}; }
 
 private:
     struct Unverified {

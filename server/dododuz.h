@@ -22,6 +22,7 @@ public:
     // Tick step: the brain is written every 600 s.
     void PeriodicWork();
     void SaveBrain();
+    void ExpireSaveTimer() { saveTimer_.Clear(); }
 
 private:
     ServerContext& ctx_;

@@ -4,10 +4,12 @@
 
 #include "base/atomic_file.h"
 #include "base/debug_output.h"
+#include "server/durable_remove.h"
 
 namespace {
 // Tries at shut-down while writes fail, before the writer gives up.
 constexpr int kShutdownTries = 3;
+
 }  // namespace
 
 FileWriter::FileWriter(std::chrono::milliseconds firstRetry, std::chrono::milliseconds lastRetry)
@@ -22,12 +24,33 @@ FileWriter::~FileWriter() {
     thread_.join();
 }
 
-void FileWriter::Write(const std::string& path, std::string contents) {
+void FileWriter::Write(const std::string& path, std::string contents, std::string removeWhenWritten) {
+    Queue(path, std::move(contents), std::move(removeWhenWritten), Place::Kept);
+}
+
+void FileWriter::WriteFirst(const std::string& path, std::string contents) {
+    Queue(path, std::move(contents), {}, Place::First);
+}
+
+void FileWriter::WriteLast(const std::string& path, std::string contents) {
+    Queue(path, std::move(contents), {}, Place::Last);
+}
+
+void FileWriter::Queue(const std::string& path, std::string contents, std::string removeWhenWritten, Place place) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         auto [entry, added] = pending_.try_emplace(path);
-        entry->second = std::move(contents);
-        if (added) order_.push_back(path);
+        entry->second.contents = std::move(contents);
+        // A newer text keeps the removal an older one asked for.
+        if (!removeWhenWritten.empty()) entry->second.removeWhenWritten = std::move(removeWhenWritten);
+        if (place == Place::Last) entry->second.last = true;
+        if (place == Place::First) entry->second.last = false;
+        if (!added && place != Place::Kept) order_.erase(std::find(order_.begin(), order_.end(), path));
+        if (place == Place::First) {
+            order_.push_front(path);
+        } else if (added || place == Place::Last) {
+            order_.push_back(path);
+        }
     }
     wake_.notify_one();
 }
@@ -36,7 +59,7 @@ bool FileWriter::Pending(const std::string& path, std::string& contents) const {
     std::lock_guard<std::mutex> lock(mutex_);
     const auto found = pending_.find(path);
     if (found != pending_.end()) {
-        contents = found->second;
+        contents = found->second.contents;
         return true;
     }
     if (writing_ && writingPath_ == path) {
@@ -81,11 +104,20 @@ void FileWriter::Run() {
         writingPath_ = std::move(order_.front());
         order_.pop_front();
         const auto found = pending_.find(writingPath_);
-        writingContents_ = std::move(found->second);
+        writingContents_ = std::move(found->second.contents);
+        writingRemoves_ = std::move(found->second.removeWhenWritten);
         pending_.erase(found);
         writing_ = true;
         lock.unlock();
         const bool written = WriteFileAtomically(writingPath_, writingContents_);
+        if (written && !writingRemoves_.empty() && writingRemoves_ != writingPath_) {
+            if (RemoveFileDurably(writingRemoves_)) {
+                DebugPrintLine("FileWriter: %s replaces %s, which is removed", writingPath_.c_str(), writingRemoves_.c_str());
+            } else {
+                DebugPrintLine("FileWriter: could not remove %s, which %s replaces", writingRemoves_.c_str(),
+                               writingPath_.c_str());
+            }
+        }
         lock.lock();
         if (written) {
             if (failing_) {
@@ -97,20 +129,24 @@ void FileWriter::Run() {
         } else {
             ++failures_;
             failing_ = true;
-            // Back to the front, unless a newer text came meanwhile (which then goes first).
+            // Back to the front, unless a newer text came meanwhile: that one goes first, or
+            // stays where it is when it was queued last (it must wait for the files ahead).
             auto [entry, added] = pending_.try_emplace(writingPath_);
             if (added) {
-                entry->second = std::move(writingContents_);
-            } else {
-                order_.erase(std::find(order_.begin(), order_.end(), writingPath_));
+                entry->second.contents = std::move(writingContents_);
             }
-            order_.push_front(writingPath_);
+            if (entry->second.removeWhenWritten.empty()) entry->second.removeWhenWritten = std::move(writingRemoves_);
+            if (added || !entry->second.last) {
+                if (!added) order_.erase(std::find(order_.begin(), order_.end(), writingPath_));
+                order_.push_front(writingPath_);
+            }
             DebugPrintLine("FileWriter: could not write %s; %d files wait, next try in %d ms",
                            writingPath_.c_str(), static_cast<int>(order_.size()), static_cast<int>(retry.count()));
         }
         writing_ = false;
         writingPath_.clear();
         writingContents_.clear();
+        writingRemoves_.clear();
         idle_.notify_all();
         if (!written) {
             if (stopping_ && ++shutdownTries >= kShutdownTries) {

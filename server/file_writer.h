@@ -29,7 +29,17 @@ public:
     FileWriter(const FileWriter&) = delete;
     FileWriter& operator=(const FileWriter&) = delete;
 
-    void Write(const std::string& path, std::string contents);
+    // removeWhenWritten: a file the new one replaces under another name (an account file of
+    // other capitals); it is removed, and the removal flushed to disk, only once path is on
+    // disk, so a crash leaves one of the two whole.
+    void Write(const std::string& path, std::string contents, std::string removeWhenWritten = {});
+    // The same, but the file goes to the front of the queue (behind the one being written):
+    // for a small record that must reach the disk before the files queued with it.
+    void WriteFirst(const std::string& path, std::string contents);
+    // The same, but the file goes to the back of the queue even when an older text of it is
+    // queued: for a file that must reach the disk after the files queued before it (the
+    // name index after the user file of the account it names).
+    void WriteLast(const std::string& path, std::string contents);
     // The newest text queued or being written for path.
     bool Pending(const std::string& path, std::string& contents) const;
     // Waits until everything queued so far is on disk (true), or until a write has failed
@@ -43,6 +53,13 @@ public:
     int32_t Queued() const;
 
 private:
+    struct PendingFile {
+        std::string contents;
+        std::string removeWhenWritten;
+        bool last = false;  // queued with WriteLast: keeps its place behind the others
+    };
+    enum class Place { Kept, First, Last };
+    void Queue(const std::string& path, std::string contents, std::string removeWhenWritten, Place place);
     void Run();
 
     const std::chrono::milliseconds firstRetry_;
@@ -50,10 +67,11 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
-    std::map<std::string, std::string> pending_;
+    std::map<std::string, PendingFile> pending_;
     std::deque<std::string> order_;
     std::string writingPath_;
     std::string writingContents_;
+    std::string writingRemoves_;
     bool writing_ = false;
     bool stopping_ = false;
     bool failing_ = false;

@@ -12,6 +12,7 @@
 #include "server/gazette_handlers.h"
 #include "server/gazette_service.h"
 #include "server/markov_chat_brain.h"
+#include "server/user_file.h"
 
 namespace {
 // Services handed in (tests) are used as they are; the others are made here, in order.
@@ -59,12 +60,13 @@ FLXServer::FLXServer(const ServerEnvironment& environment, MessageRegistry& regi
         DebugPrintLine("FLXServer: no world map at %s, no minigame locations", worldMap.c_str());
     }
     context_.Statistics().Find("playersLoggedOn", 4);
+    context_.QueueStoredCredits();
 }
 
 FLXServer::~FLXServer() {
     dododuz_.SaveBrain();
     services_.gazette->Save();
-    services_.vizo->Save();
+    services_.vizo->SaveAtShutdown();
     context_.Events().clear();
     // Every logged-in player's file is written before it goes, so a clean shutdown loses
     // nothing that changed since the last periodic save.
@@ -79,6 +81,9 @@ FLXServer::~FLXServer() {
     context_.Totals().Tick(true);
     context_.Accounts().SaveCounter();
     context_.FlushSaves();
+    // The credits paid this run leave the credits file now that their user files are on disk.
+    context_.Credits().Settle();
+    context_.FlushSaves();
     DebugPrintLine("%s", TickStatistics::Line("run", tickTimes_.Run()).c_str());
     registry_.ClearServerHandlers();
 }
@@ -92,7 +97,11 @@ void FLXServer::Tick() {
     // What this tick sends a connection goes out in one write when the tick ends.
     NetEndpoint& endpoint = context_.Endpoint();
     endpoint.BeginSendBatch();
-    ServerReceivePump(endpoint, registry_);
+    const bool drained = ServerReceivePump(endpoint, registry_, pumpBudget_);
+    if (!drained && !backlog_) {
+        DebugPrintLine("FLXServer: more messages queued than one tick takes; the rest wait for the next ticks");
+    }
+    backlog_ = !drained;
     accounts_.TakePasswordResults();
 
     if (eventTimer_.Expired(now)) {
@@ -110,11 +119,23 @@ void FLXServer::Tick() {
     RecordSample(context_.Statistics(), "playersLoggedOn", 4,
                  {online, static_cast<double>(context_.Farm().Count()), static_cast<double>(context_.World().Count())});
     services_.vizo->PeriodicWork(now);
-    KickIdlePlayers();
+    // While messages wait in the queue, a player's "sHeartbeat" may be among them: nobody is
+    // closed as idle until the queue has been emptied.
+    if (drained) KickIdlePlayers();
     dododuz_.PeriodicWork();
 
     endpoint.EndSendBatch();
     ReportTickTime(started);
+}
+
+void FLXServer::ResetSessionState() {
+    context_.FlushSaves();
+    eventTimer_.Clear();
+    dododuz_.ExpireSaveTimer();
+    accounts_.ForgetLoginFailures();
+    context_.SetChatLock(0);
+    context_.Accounts().Reload();
+    context_.Credits().Load();
 }
 
 void FLXServer::ReportTickTime(std::chrono::steady_clock::time_point started) {
@@ -133,6 +154,7 @@ void FLXServer::ReportTickTime(std::chrono::steady_clock::time_point started) {
 }
 
 void FLXServer::DeliverEvents() {
+    context_.Credits().Settle();
     auto& events = context_.Events();
     for (auto it = events.begin(); it != events.end();) {
         ServerEvent& event = **it;
@@ -157,7 +179,9 @@ void FLXServer::DeliverEvent(ServerEvent& event, ServerPlayer& player) {
         player.money_ = money > INT32_MAX ? INT32_MAX : static_cast<int32_t>(money);
         std::snprintf(text, sizeof text, "** Someone purchased one of your pet designs!  You made $%d!", event.amount_);
         context_.SendSystemText(player.connectionId_, text);
-        player.saveTimer_.Clear();
+        // Saved at once: the stored credit goes only once this file is on disk.
+        context_.SaveUser(player);
+        if (event.credit_ != 0) context_.Credits().Paid(event.credit_, UserFilePath(player.accountName_, context_.Data()));
         context_.SendMoney(player);
     } else if (event.kind_ == ServerEvent::kFriendLoggedOn || event.kind_ == ServerEvent::kFriendLoggedOff) {
         event.done_ = 1;

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "net/message_registry.h"
+#include "net/receive_pump.h"
 #include "server/accounts.h"
 #include "server/chat.h"
 #include "server/designs.h"
@@ -24,6 +25,10 @@
 #include "server/trading.h"
 
 constexpr int32_t kMaxConnections = 5000;
+// A burst (thousands of connections at once) is taken over several ticks, so no tick stalls
+// the game for long; a connection's messages keep their order, its "accept" comes before
+// them and its "close" after them.
+inline constexpr PumpBudget kTickPumpBudget{2000, std::chrono::milliseconds(8)};
 constexpr uint16_t kDefaultServerPort = 443;
 
 // Things that the core creates and that tests may hand in instead.
@@ -46,6 +51,7 @@ public:
     void Tick();
 
     ServerContext& Context() { return context_; }
+    Gazette& GazetteFile() { return *services_.gazette; }
     PlayerList& WorldList() { return context_.World(); }
     PlayerList& FarmList() { return context_.Farm(); }
     ServerPlayer* FindInWorld(int32_t id) const { return context_.FindInWorld(id); }
@@ -61,6 +67,13 @@ public:
     StatisticsLog& Statistics() { return context_.Statistics(); }
     TickStatistics& TickTimes() { return tickTimes_; }
     int32_t PendingLogins() const { return accounts_.PendingLogins(); }
+    // For a program that runs many short sessions on one server (the handler fuzzer), after
+    // it has put the players, the events, the data files and the services back as they were:
+    // every server timer expires, the login throttle and the chat lock start afresh, and the
+    // account index reads its files again. Waits for the file writer first.
+    void ResetSessionState();
+    // What one tick takes from the receive queue (kTickPumpBudget unless set).
+    void SetPumpBudget(const PumpBudget& budget) { pumpBudget_ = budget; }
     // How often the tick-time line is logged (60 s unless set).
     void SetTickReportSeconds(int32_t seconds) { tickReportSeconds_ = seconds > 0 ? seconds : 60; }
 
@@ -87,6 +100,8 @@ private:
     DeadlineTimer eventTimer_;
     double totalMoney_ = 0.0;
     double totalItems_ = 0.0;
+    PumpBudget pumpBudget_ = kTickPumpBudget;
+    bool backlog_ = false;  // the last tick left messages in the receive queue
     TickStatistics tickTimes_;
     int32_t tickReportSeconds_ = 60;
     std::chrono::steady_clock::time_point lastTickReport_;

@@ -1,7 +1,11 @@
 #include "server/password_hash.h"
 
 #include <sodium.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <cstring>
 
@@ -9,10 +13,11 @@
 #include "base/word_filter.h"
 
 namespace {
-// Argon2id with 1 MiB and two passes: a few milliseconds per hash on the server machine,
-// run off the game thread. Stored hashes carry their own cost, so it can be raised later.
-constexpr unsigned long long kHashPasses = 2;
-constexpr size_t kHashMemory = 1u << 20;
+// Argon2id with 19 MiB and two passes (the least that current guidance accepts for it): a
+// few tens of milliseconds per hash, run off the game thread. Stored hashes carry their own
+// cost; a weaker one is made again at the account's next successful login.
+std::atomic<unsigned long long> gHashPasses{2};
+std::atomic<size_t> gHashMemory{19u << 20};
 
 bool InitSodium() {
     static const bool ready = sodium_init() >= 0;
@@ -28,12 +33,13 @@ std::string Folded(const char* password) {
 
 bool IsPasswordHash(const std::string& line) { return line.rfind("$argon2id$", 0) == 0; }
 
-std::string HashPassword(const char* password) {
+std::string HashPassword(const char* password) { return HashPasswordWithCost(password, gHashPasses.load(), gHashMemory.load()); }
+
+std::string HashPasswordWithCost(const char* password, unsigned long long passes, size_t memory) {
     if (!InitSodium()) return {};
     const std::string folded = Folded(password);
     char out[crypto_pwhash_STRBYTES] = {};
-    if (crypto_pwhash_str_alg(out, folded.data(), folded.size(), kHashPasses, kHashMemory,
-                              crypto_pwhash_ALG_ARGON2ID13) != 0) {
+    if (crypto_pwhash_str_alg(out, folded.data(), folded.size(), passes, memory, crypto_pwhash_ALG_ARGON2ID13) != 0) {
         DebugPrintLine("HashPassword(): out of memory");
         return {};
     }
@@ -47,7 +53,24 @@ bool PasswordMatches(const std::string& line, const char* password) {
     return crypto_pwhash_str_verify(line.c_str(), folded.data(), folded.size()) == 0;
 }
 
-PasswordWorker::PasswordWorker() : thread_([this] { Run(); }) {}
+bool PasswordNeedsRehash(const std::string& line) {
+    if (!IsPasswordHash(line)) return true;
+    if (!InitSodium()) return false;
+    // -1 (not a hash of these parameters' kind) counts as needing one too.
+    return crypto_pwhash_str_needs_rehash(line.c_str(), gHashPasses.load(), gHashMemory.load()) != 0;
+}
+
+void SetPasswordHashCostForTests(unsigned long long passes, size_t memory) {
+    gHashPasses = passes;
+    gHashMemory = memory;
+}
+
+size_t PasswordHashMemory() { return gHashMemory.load(); }
+unsigned long long PasswordHashPasses() { return gHashPasses.load(); }
+
+PasswordWorker::PasswordWorker(int threads) {
+    for (int i = 0; i < (threads > 0 ? threads : 1); ++i) threads_.emplace_back([this] { Run(); });
+}
 
 PasswordWorker::~PasswordWorker() {
     {
@@ -55,7 +78,7 @@ PasswordWorker::~PasswordWorker() {
         stopping_ = true;
     }
     wake_.notify_all();
-    thread_.join();
+    for (std::thread& thread : threads_) thread.join();
 }
 
 void PasswordWorker::Submit(Request request) {
@@ -95,6 +118,9 @@ int32_t PasswordWorker::Outstanding() const {
 }
 
 void PasswordWorker::Run() {
+    // Hashing yields the processor to the game thread: a burst of logins must not lengthen
+    // the ticks of the players already in (Linux sets the nice value per thread).
+    setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), 10);
     for (;;) {
         Request request;
         {

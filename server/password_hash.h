@@ -1,7 +1,9 @@
 #pragma once
 // Account passwords: the user file keeps a salted Argon2id hash of the password folded to
-// lower case, so the comparison stays case-insensitive. Hashing and checking cost a few
-// milliseconds each, so the server runs them on a worker thread (PasswordWorker).
+// lower case, so the comparison stays case-insensitive. Hashing and checking cost tens of
+// milliseconds and 19 MiB each, so the server runs them on a few worker threads
+// (PasswordWorker): the number of threads bounds the hashes in flight, and with them the
+// memory a burst of logins takes.
 
 #include <condition_variable>
 #include <cstdint>
@@ -16,12 +18,25 @@
 bool IsPasswordHash(const std::string& line);
 // The hash line of a password (folded to lower case first); empty when hashing failed.
 std::string HashPassword(const char* password);
+// The same with another cost (tests and benchmarks make the weaker lines of older servers).
+std::string HashPasswordWithCost(const char* password, unsigned long long passes, size_t memory);
 // Whether password matches the line: a hash is checked with the folded password; a plain
 // password is compared ignoring case.
 bool PasswordMatches(const std::string& line, const char* password);
+// Whether a password line should be made again at the next successful login: a plain
+// password, or a hash made with less memory or fewer passes than HashPassword uses now.
+bool PasswordNeedsRehash(const std::string& line);
+// Lowers (or raises) the cost of every hash made from now on in this process, for tests and
+// the fuzzer, whose throw-away accounts need no protection and which would otherwise spend
+// most of their time hashing. The servers never call it.
+void SetPasswordHashCostForTests(unsigned long long passes, size_t memory);
+// The memory (bytes) and passes of every hash HashPassword makes.
+size_t PasswordHashMemory();
+unsigned long long PasswordHashPasses();
 
-// Runs password checks and hashes in order on one thread. Results are collected on the
-// game thread with TakeResults.
+// Runs password checks and hashes on `threads` threads, taking requests in the order they
+// came; at most `threads` run at once. Results are collected on the game thread with
+// TakeResults, in the order they finished.
 class PasswordWorker {
 public:
     enum class Job { Check, Hash };
@@ -38,7 +53,8 @@ public:
         std::string hash;      // Hash: the new line (empty when hashing failed)
     };
 
-    PasswordWorker();
+    // Two threads unless told otherwise (at least one).
+    explicit PasswordWorker(int threads = 2);
     ~PasswordWorker();
     PasswordWorker(const PasswordWorker&) = delete;
     PasswordWorker& operator=(const PasswordWorker&) = delete;
@@ -59,5 +75,5 @@ private:
     std::vector<Result> results_;
     int32_t outstanding_ = 0;
     bool stopping_ = false;
-    std::thread thread_;
+    std::vector<std::thread> threads_;
 };

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -204,18 +205,32 @@ StoredRudozeVizo::StoredRudozeVizo(const DataFolder& data) : path_(data.Path(kVi
 }
 
 void StoredRudozeVizo::Load() {
+    unreadFile_ = false;
+    std::string text;
     std::ifstream in(path_, std::ios::binary);
-    if (!in) {
+    const bool opened = static_cast<bool>(in);
+    if (opened) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!opened || in.bad()) {
         store_.LoadText({});
+        std::error_code ignored;
+        // A missing file is a new book; anything else there (unreadable, a loop of links, a
+        // read error) may hold designs.
+        if (std::filesystem::symlink_status(path_, ignored).type() != std::filesystem::file_type::not_found) {
+            unreadFile_ = true;
+            DebugPrintLine("RudozeVizo: %s exists but could not be read; the book starts empty and the file is kept",
+                           path_.c_str());
+        }
         return;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const RudozeVizoStore::LoadResult result = store_.LoadText(text);
     if (result != RudozeVizoStore::LoadResult::Whole) {
         // The next save replaces the file with what could be read; the original stays here.
         const std::string kept = path_ + (result == RudozeVizoStore::LoadResult::Damaged ? ".damaged" : ".old");
         if (WriteFileAtomically(kept, text)) {
             DebugPrintLine("RudozeVizo: the book file as it was is kept as %s", kept.c_str());
+        } else {
+            unreadFile_ = true;
+            DebugPrintLine("RudozeVizo: %s could not be kept; the book file stays in its place", kept.c_str());
         }
     }
     DebugPrintLine("RudozeVizo: %zu designs in the book", store_.Count());
@@ -252,6 +267,13 @@ void StoredRudozeVizo::Flush() {
     }
 }
 
+void StoredRudozeVizo::SaveAtShutdown() {
+    Flush();
+    store_.MarkChanged();
+    Save();
+    Flush();
+}
+
 void StoredRudozeVizo::PeriodicWork(uint32_t now) {
     if (!SaveDue(now) || Writing()) return;
     Save();
@@ -261,6 +283,21 @@ void StoredRudozeVizo::PeriodicWork(uint32_t now) {
 void StoredRudozeVizo::Save() {
     Flush();
     if (!store_.Changed()) return;
+    if (unreadFile_) {
+        if (store_.Count() == 0) {
+            DebugPrintLine("RudozeVizo: %s could not be read at start; it is not replaced by an empty book",
+                           path_.c_str());
+            return;
+        }
+        const std::string aside = path_ + ".unread";
+        if (std::rename(path_.c_str(), aside.c_str()) != 0) {
+            DebugPrintLine("RudozeVizo: %s could not be read at start nor moved aside; the book is not written",
+                           path_.c_str());
+            return;
+        }
+        unreadFile_ = false;
+        DebugPrintLine("RudozeVizo: the book file that could not be read is kept as %s", aside.c_str());
+    }
     store_.MarkSaved();
     try {
         writing_ = std::async(std::launch::async, [path = path_, entries = store_.TakeSnapshot()] {

@@ -107,14 +107,19 @@ public:
     ~StoredRudozeVizo() override;
     void PeriodicWork(uint32_t now) override;
     void Save() override;
+    void SaveAtShutdown() override;
     // Waits until the save under way, if any, is on disk; a failed one leaves the book marked
     // as changed, so the next save tries again.
     void Flush();
     RudozeVizoStore* Book() override { return &store_; }
 
     // Loads the file into an empty book. A damaged or older file is kept beside it as
-    // PATH + ".damaged" or PATH + ".old" before a save can overwrite it.
+    // PATH + ".damaged" or PATH + ".old" before a save can overwrite it. A file that exists
+    // but cannot be read (or kept) is never replaced by an empty book; once the book holds
+    // designs, the first save moves it aside as PATH + ".unread".
     void Load();
+    // Whether the file at load existed but could not be read, and is still in its place.
+    bool HoldsUnreadFile() const { return unreadFile_; }
 
 private:
     bool Writing() const;
@@ -125,4 +130,5 @@ private:
     std::string path_;
     RudozeVizoStore store_;
     std::future<bool> writing_;
+    bool unreadFile_ = false;
 };

@@ -25,7 +25,8 @@ ServerContext::ServerContext(const ServerEnvironment& environment)
       data_(environment.data),
       totals_(SystemLogClock(), data_.Path("log")),
       statistics_(SystemLogClock(), data_.Path("log")),
-      accounts_(files_, data_) {}
+      accounts_(files_, data_),
+      credits_(files_, data_.Path(kDesignCreditsFileName)) {}
 
 ServerPlayer* ServerContext::FindAnywhere(int32_t id) const {
     if (ServerPlayer* player = world_.Find(id)) return player;
@@ -93,7 +94,8 @@ void ServerContext::SendMoney(const ServerPlayer& player) { Send(player.connecti
 
 void ServerContext::SaveUser(ServerPlayer& player) {
     if (player.IsLoggedIn() && IsUsableAccountName(player.accountName_)) {
-        files_.Write(UserFilePath(player.accountName_, data_), UserFileText(player));
+        files_.Write(UserFilePath(player.accountName_, data_), UserFileText(player),
+                     accounts_.TakeOtherCaseFile(player.accountName_));
     }
     player.saveTimer_.Arm(120, Now());
 }
@@ -105,7 +107,19 @@ void ServerContext::QueueEvent(int32_t userId, int32_t kind, int32_t amount, int
     event->amount_ = amount;
     event->done_ = done;
     CopyBounded(name, sizeof event->name_, event->name_, sizeof event->name_);
+    if (kind == ServerEvent::kDesignSale && !done) event->credit_ = credits_.Add(userId, amount);
     events_.push_back(std::move(event));
+}
+
+void ServerContext::QueueStoredCredits() {
+    for (const auto& [number, credit] : credits_.Load()) {
+        auto event = std::make_unique<ServerEvent>();
+        event->userId_ = credit.userId;
+        event->kind_ = ServerEvent::kDesignSale;
+        event->amount_ = credit.amount;
+        event->credit_ = number;
+        events_.push_back(std::move(event));
+    }
 }
 
 void ServerContext::DestroyPlayer(std::unique_ptr<ServerPlayer> player) {

@@ -17,6 +17,7 @@
 #include "net/net_message.h"
 #include "protocol/protocol.h"
 #include "server/account_index.h"
+#include "server/design_credits.h"
 #include "server/file_writer.h"
 #include "server/online_names.h"
 #include "server/player_list.h"
@@ -30,6 +31,7 @@ struct ServerEvent {
     int32_t amount_ = 0;
     int32_t done_ = 0;
     char name_[128] = {};
+    int64_t credit_ = 0;  // a sale: its number among the stored design credits
 };
 
 // One entry of the log-off history.
@@ -95,7 +97,11 @@ public:
     FileWriter& Files() { return files_; }
     AccountIndex& Accounts() { return accounts_; }
 
+    // A design-sale event that is not done is also kept in the credits file until paid.
     void QueueEvent(int32_t userId, int32_t kind, int32_t amount, int32_t done, const char* name);
+    // The credits of an earlier run, queued as sale events.
+    void QueueStoredCredits();
+    DesignCredits& Credits() { return credits_; }
     std::deque<std::unique_ptr<ServerEvent>>& Events() { return events_; }
 
     // A record leaves the server: its name is forgotten and a logged-in player's log-off
@@ -137,5 +143,6 @@ private:
     int32_t chatLock_ = 0;
     FileWriter files_;               // user files are written off the game thread
     AccountIndex accounts_;          // after files_, which it writes through
+    DesignCredits credits_;          // likewise
     OnlineNames onlineNames_;        // so a login burst does not compare every name with every player
 };

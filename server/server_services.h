@@ -19,8 +19,11 @@ public:
     // Tick step: saves when the save timer has run out, then arms it for 1000 s (the first
     // call only arms it).
     virtual void PeriodicWork(uint32_t now);
-    // Writes the catalogue file; the core calls it at shutdown.
+    // Writes the catalogue file when it changed.
     virtual void Save() {}
+    // Writes the catalogue file whether or not it changed and waits until it is on disk; the
+    // core calls it at shutdown.
+    virtual void SaveAtShutdown() { Save(); }
     // A change that must be saved soon.
     void MarkForSaving() {
         saveTimer_.Clear();

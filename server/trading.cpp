@@ -26,6 +26,16 @@ int OccupiedSlots(const ServerPlayer& player, int first, int count) {
     return occupied;
 }
 
+// The slots a potion coming out of a trade may go to: the board and the ground, or the board
+// only while a minigame prize waits on the ground (walking away clears the ground, and with
+// it anything put there).
+int TradeRoomSlots(const ServerPlayer& player) { return player.groundPrize_ ? kBoardSlotCount : kOwnOfferFirstSlot; }
+
+int FreeTradeRoom(const ServerPlayer& player) {
+    const int slots = TradeRoomSlots(player);
+    return slots - OccupiedSlots(player, 0, slots);
+}
+
 // The money a player has after giving `given` and receiving `received`, both already checked
 // to lie in 0 .. the giver's money. False when it would not fit an int32.
 bool NettedMoney(int32_t money, int32_t given, int32_t received, int32_t& result) {
@@ -76,7 +86,7 @@ void TradingArea::ResetTradeAgreement(ServerPlayer& player) {
 void TradingArea::StopTrade(ServerPlayer& player) {
     for (int offer = kOwnOfferFirstSlot; offer < kOwnOfferFirstSlot + kOfferSlotCount; ++offer) {
         if (!player.items_[offer].IsOccupied()) continue;
-        for (int slot = 0; slot < kOwnOfferFirstSlot; ++slot) {
+        for (int slot = 0; slot < TradeRoomSlots(player); ++slot) {
             if (player.items_[slot].IsOccupied()) continue;
             player.items_[slot] = player.items_[offer];
             player.items_[offer] = ItemSlot{};
@@ -183,8 +193,8 @@ void TradingArea::ExchangeOffers(ServerPlayer& player, ServerPlayer& partner) {
     };
     const int playerOffer = OccupiedSlots(player, kOwnOfferFirstSlot, kOfferSlotCount);
     const int partnerOffer = OccupiedSlots(partner, kOwnOfferFirstSlot, kOfferSlotCount);
-    const int playerRoom = kOwnOfferFirstSlot - OccupiedSlots(player, 0, kOwnOfferFirstSlot);
-    const int partnerRoom = kOwnOfferFirstSlot - OccupiedSlots(partner, 0, kOwnOfferFirstSlot);
+    const int playerRoom = FreeTradeRoom(player);
+    const int partnerRoom = FreeTradeRoom(partner);
     if (playerRoom < partnerOffer) return fail(Reason::NoRoomHere, Reason::NoRoomThere);
     if (partnerRoom < playerOffer) return fail(Reason::NoRoomThere, Reason::NoRoomHere);
     if (player.tradeMoney_ < 0 || player.tradeMoney_ > player.money_) return fail(Reason::OwnMoneyInvalid, Reason::PartnerMoneyInvalid);

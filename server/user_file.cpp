@@ -1,12 +1,14 @@
 #include "server/user_file.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "model/design_text.h"
 #include "model/farm_pet_text.h"
@@ -15,6 +17,7 @@
 #include "base/debug_output.h"
 #include "base/text_helpers.h"
 #include "base/word_filter.h"
+#include "server/durable_remove.h"
 
 namespace {
 constexpr const char* kUsersFolder = "users";
@@ -131,24 +134,90 @@ std::string UserFilePath(const char* accountName, const DataFolder& data) {
     return data.Path(std::string(kUsersFolder) + "/" + Folded(accountName) + ".usr");
 }
 
+namespace {
+struct FoundFile {
+    std::string path;
+    struct timespec modified {};
+    bool lowerCase = false;
+};
+
+bool Newer(const FoundFile& a, const FoundFile& b) {
+    if (a.modified.tv_sec != b.modified.tv_sec) return a.modified.tv_sec > b.modified.tv_sec;
+    if (a.modified.tv_nsec != b.modified.tv_nsec) return a.modified.tv_nsec > b.modified.tv_nsec;
+    return a.lowerCase && !b.lowerCase;  // the name this server writes wins a tie
+}
+
+FoundFile Found(const std::string& path, bool lowerCase) {
+    FoundFile file{path, {}, lowerCase};
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0) file.modified = status.st_mtim;
+    return file;
+}
+
+// Keeps the newest of one account's files and removes the others; returns the one kept.
+const FoundFile& KeepNewest(const std::string& folded, std::vector<FoundFile>& files) {
+    size_t newest = 0;
+    for (size_t i = 1; i < files.size(); ++i) {
+        if (Newer(files[i], files[newest])) newest = i;
+    }
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (i == newest) continue;
+        if (RemoveFileDurably(files[i].path)) {
+            DebugPrintLine("UserFiles: two files for the account '%s': kept the newer %s, removed %s", folded.c_str(),
+                           files[newest].path.c_str(), files[i].path.c_str());
+        } else {
+            DebugPrintLine("UserFiles: two files for the account '%s': %s is used, the older %s could not be removed",
+                           folded.c_str(), files[newest].path.c_str(), files[i].path.c_str());
+        }
+    }
+    return files[newest];
+}
+
+bool EndsWithUsr(const std::string& folded) {
+    return folded.size() > 4 && folded.compare(folded.size() - 4, 4, ".usr") == 0;
+}
+}  // namespace
+
 MixedCaseUserFiles ListMixedCaseUserFiles(const DataFolder& data) {
-    MixedCaseUserFiles files;
     const std::string users = data.Path(kUsersFolder);
+    std::unordered_map<std::string, std::vector<FoundFile>> byAccount;
     if (DIR* folder = opendir(users.c_str())) {
         while (const dirent* entry = readdir(folder)) {
             const std::string folded = Folded(entry->d_name);
-            if (folded != entry->d_name) files.emplace(folded, users + "/" + entry->d_name);
+            const bool lowerCase = folded == entry->d_name;
+            if (!EndsWithUsr(folded)) continue;
+            byAccount[folded].push_back({users + "/" + entry->d_name, {}, lowerCase});
         }
         closedir(folder);
+    }
+    MixedCaseUserFiles files;
+    for (auto& [folded, found] : byAccount) {
+        if (found.size() == 1) {
+            if (!found[0].lowerCase) files.emplace(folded, found[0].path);
+            continue;
+        }
+        for (FoundFile& file : found) file = Found(file.path, file.lowerCase);
+        const FoundFile& kept = KeepNewest(folded, found);
+        if (!kept.lowerCase) files.emplace(folded, kept.path);
     }
     return files;
 }
 
-std::string FindUserFile(const char* accountName, const MixedCaseUserFiles& mixedCase, const DataFolder& data) {
+std::string FindUserFile(const char* accountName, MixedCaseUserFiles& mixedCase, const DataFolder& data) {
     const std::string path = UserFilePath(accountName, data);
-    if (access(path.c_str(), F_OK) == 0) return path;
-    const auto found = mixedCase.find(Folded(accountName) + ".usr");
-    return found != mixedCase.end() ? found->second : std::string();
+    const bool lowerExists = access(path.c_str(), F_OK) == 0;
+    const std::string folded = Folded(accountName) + ".usr";
+    const auto found = mixedCase.find(folded);
+    if (found == mixedCase.end()) return lowerExists ? path : std::string();
+    if (access(found->second.c_str(), F_OK) != 0) {
+        mixedCase.erase(found);
+        return lowerExists ? path : std::string();
+    }
+    if (!lowerExists) return found->second;
+    std::vector<FoundFile> both{Found(path, true), Found(found->second, false)};
+    const std::string kept = KeepNewest(folded, both).path;
+    if (kept == path) mixedCase.erase(found);
+    return kept;
 }
 
 namespace {

@@ -17,15 +17,18 @@ bool IsUsableAccountName(const char* name);
 // "users/" + the name folded to lower case + ".usr".
 std::string UserFilePath(const char* accountName, const DataFolder& data = {});
 
-// The files in "users" whose names are not in lower case (copied in from elsewhere), by
-// their folded names. The server lists the folder once; every file it writes itself is
-// named in lower case.
+// The files in "users" whose names are not in lower case (copied in from elsewhere, or
+// written by an older server), by their folded names. The server lists the folder once at
+// its start; every file it writes itself is named in lower case, and the first save of
+// such an account removes its old file. Where one account has two or more files that differ
+// only in capitals, the newest is kept, the others removed, and the log says so.
 using MixedCaseUserFiles = std::unordered_map<std::string, std::string>;
 MixedCaseUserFiles ListMixedCaseUserFiles(const DataFolder& data = {});
 
 // The file holding the account: the folded name, or else a file of mixedCase whose name
-// matches ignoring case. Empty when there is none.
-std::string FindUserFile(const char* accountName, const MixedCaseUserFiles& mixedCase, const DataFolder& data = {});
+// matches ignoring case. Empty when there is none. When both exist, the newer is kept (and
+// returned), the older removed, and mixedCase forgets the name.
+std::string FindUserFile(const char* accountName, MixedCaseUserFiles& mixedCase, const DataFolder& data = {});
 
 // Reads a user file of any version into player (account fields, pets, designs, items, ban,
 // objections, lists). False, with a log line, when the file cannot be opened or its first

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -18,6 +19,7 @@
 
 #include "base/c_random.h"
 #include "server/markov_brain.h"
+#include "server/markov_chat_brain.h"
 
 namespace {
 
@@ -143,6 +145,29 @@ void BM_BrainFileText(benchmark::State& state) {
     state.counters["file_MB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_BrainFileText)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The 600-second save as the server's tick sees it: Save copies the brain on the calling
+// thread and leaves formatting and writing to its own thread. stall_ms is what the tick
+// waits; written_ms is the whole save, file on disk (the tick used to wait for all of it).
+void BM_BrainSaveStall(benchmark::State& state) {
+    MarkovChatBrain chat("/nonexistent-folder/");
+    chat.Brain() = Learned().brain;
+    const std::string path = std::filesystem::temp_directory_path() / "wenlow-brain-bench.dat";
+    double stall = 0.0, written = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        chat.Save(path.c_str());
+        const auto started = std::chrono::steady_clock::now();
+        chat.Flush();
+        const auto done = std::chrono::steady_clock::now();
+        stall = std::max(stall, std::chrono::duration<double, std::milli>(started - start).count());
+        written = std::max(written, std::chrono::duration<double, std::milli>(done - start).count());
+    }
+    std::filesystem::remove(path);
+    state.counters["stall_ms"] = stall;
+    state.counters["written_ms"] = written;
+}
+BENCHMARK(BM_BrainSaveStall)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_LoadBrainText(benchmark::State& state) {
     const std::string text = Learned().brain.brainText();

@@ -49,4 +49,37 @@ TEST(FileWriter, AFailedWriteIsRetriedFirstAndHoldsBackTheFilesBehindIt) {
     EXPECT_EQ(Contents(index), "Ann\n");
     std::filesystem::remove_all(folder);
 }
+
+// Each file lies in a folder of its own that is missing until the test makes it, so the
+// writer stops at the first file in its queue whose folder is missing: what gets written
+// shows the order.
+TEST(FileWriter, AFileWrittenLastGoesBehindTheQueueAndOneWrittenFirstAhead) {
+    const std::string folder = std::string(WENLOW_BINARY_DIR) + "/test-file-writer-order-" + std::to_string(getpid());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string index = folder + "/names/an-names.dat";
+    const std::string user = folder + "/users/bob.usr";
+    const std::string credits = folder + "/credits/designCredits.dat";
+    {
+        FileWriter files(std::chrono::milliseconds(10), std::chrono::milliseconds(20));
+        files.Write(index, "Ann\n");
+        files.Write(user, "Bob");
+        files.WriteLast(index, "Ann\nBob\n");  // an older text of the index waits ahead of Bob's file
+        std::filesystem::create_directories(folder + "/names");
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_FALSE(std::filesystem::exists(index)) << "the index went ahead of the user file it names";
+
+        std::filesystem::create_directories(folder + "/credits");
+        files.WriteFirst(credits, "700 7\n");
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(Contents(credits), "700 7\n") << "not written ahead of the files that wait";
+        EXPECT_FALSE(std::filesystem::exists(user));
+
+        std::filesystem::create_directories(folder + "/users");
+        EXPECT_TRUE(files.Flush() || files.Flush() || files.Flush());
+    }
+    EXPECT_EQ(Contents(user), "Bob");
+    EXPECT_EQ(Contents(index), "Ann\nBob\n");
+    std::filesystem::remove_all(folder);
+}
 }  // namespace

@@ -49,6 +49,9 @@ protected:
         PrepareFolder();
         server_ = std::make_unique<FLXServer>(ServerEnvironment{endpoint_, clock_, random_, DataFolder(folder_)},
                                               registry_, MakeServices());
+        // A tick takes everything queued, however slow the machine: tests that step the tick
+        // expect each step to handle what they delivered (the budget has a test of its own).
+        server_->SetPumpBudget(PumpBudget{});
     }
     void TearDown() override {
         server_.reset();

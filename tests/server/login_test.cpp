@@ -59,7 +59,8 @@ TEST_F(LoginTest, NewAccountGetsStateInOrderAndAHashedUserFile) {
     const std::string file = server_.WaitForFileWith("users/tester1.usr", "$argon2id$");
     EXPECT_EQ(file.rfind("0.340000\n1 0\nTester1\n$argon2id$", 0), 0u) << file;
     EXPECT_EQ(file.find("Secret"), std::string::npos);
-    EXPECT_NE(server_.ReadFile("names/te-names.dat").find("Tester1"), std::string::npos);
+    // The name index is written after the user file, never before it.
+    EXPECT_NE(server_.WaitForFileWith("names/te-names.dat", "Tester1").find("Tester1"), std::string::npos);
     EXPECT_TRUE(server_.FileExists("log"));
 }
 

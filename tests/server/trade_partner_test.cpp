@@ -44,6 +44,49 @@ protected:
     }
 };
 
+// Ava's board is full and her ground has room. With a minigame prize waiting on the ground
+// (which walking away clears), a potion received there would be lost with the prize: the
+// trade is refused for room. Without a prize the ground takes it, as before.
+TEST_F(TradePartners, WhileAPrizeWaitsOnTheGroundOnlyTheBoardCountsAsRoom) {
+    const ItemSlot prize{4, {}, 1, 5};
+    for (const bool prizeWaits : {true, false}) {
+        SCOPED_TRACE(prizeWaits ? "a prize waits" : "no prize");
+        ServerPlayer& ava = Player(kAva);
+        for (int slot = 0; slot < kBoardSlotCount; ++slot) ava.items_[slot] = ItemSlot{1, {}, 0, 0};
+        for (int slot = kGroundFirstSlot; slot < kGroundFirstSlot + kGroundSlotCount; ++slot) ava.items_[slot] = {};
+        ava.items_[kGroundFirstSlot] = prize;
+        ava.groundPrize_ = prizeWaits;
+        endpoint_.TakeSent();
+        endpoint_.Deliver(kAva, Encode(AgreeToTradeMessage{}));
+        endpoint_.Deliver(kBen, Encode(AgreeToTradeMessage{}));
+        server_->Tick();
+        int32_t refusal = -1;
+        for (const Received& message : TakeSentTo(kAva)) {
+            if (message.id == kMsgTradeFail) refusal = message.As<TradeFailMessage>().reason;
+        }
+        const ItemSlot& landed = Player(kAva).items_[kGroundFirstSlot + 1];
+        if (prizeWaits) {
+            EXPECT_EQ(refusal, ToInt(TradeFailReason::NoRoomHere));
+            EXPECT_TRUE(BenStillHasHisPotion());
+            EXPECT_FALSE(landed.IsOccupied());
+        } else {
+            EXPECT_EQ(refusal, -1);
+            EXPECT_EQ(landed.kind_, kBensPotion.kind_);
+            EXPECT_EQ(landed.extra_, kBensPotion.extra_);
+        }
+        EXPECT_EQ(Player(kAva).items_[kGroundFirstSlot].kind_, prize.kind_);
+        if (!prizeWaits) break;
+        // A new trade for the second case.
+        endpoint_.Deliver(kBen, Encode(RequTradeStartMessage{.targetId = kAva}));
+        server_->Tick();
+        ASSERT_EQ(Player(kBen).tradePartnerId_, kAva);
+        for (ItemSlot& item : Player(kBen).items_) {
+            if (item.kind_ == kBensPotion.kind_ && item.extra_ == kBensPotion.extra_) item = {};
+        }
+        Player(kBen).items_[kOwnOfferFirstSlot] = kBensPotion;
+    }
+}
+
 TEST_F(TradePartners, AnAgreementCompletesNoExchangeWithAPartnerWhoNamesSomeoneElse) {
     // Ava's side of the trade went stale (as after a new login on her connection): she now
     // trades with Cid and has agreed to that trade, offering nothing.

@@ -326,6 +326,52 @@ TEST_F(VizoFolder, TheServersBookWritesOnlyChangesAndKeepsADamagedFile) {
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
     }
 }
+
+// A book file that is there but cannot be read (a loop of links stands for any read error;
+// a damaged file whose copy cannot be made is the other way) stays as it is at shutdown;
+// once the book holds a design, the file is moved aside before the first write.
+TEST_F(VizoFolder, AFileThatCouldNotBeReadIsNeverReplacedByAnEmptyBook) {
+    const std::string path = data_.Path(kVizoFileName);
+    const std::string damaged = "0.340000\nnot a book id\n" + EntryText(5, "Lost");
+    struct Case {
+        const char* what;
+        bool loop;
+    };
+    for (const Case& c : {Case{"loop of links", true}, Case{"damaged, no room for its copy", false}}) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        if (c.loop) {
+            std::filesystem::create_symlink(kVizoFileName, path);
+        } else {
+            Write(kVizoFileName, damaged);
+            std::filesystem::create_directories(path + ".damaged");  // the copy cannot be written
+        }
+        {
+            StoredRudozeVizo vizo(data_);
+            EXPECT_TRUE(vizo.HoldsUnreadFile());
+            vizo.Save();
+            vizo.SaveAtShutdown();
+        }
+        if (c.loop) {
+            EXPECT_TRUE(std::filesystem::is_symlink(path));
+        } else {
+            EXPECT_EQ(Read(kVizoFileName), damaged);
+        }
+
+        StoredRudozeVizo vizo(data_);
+        const int32_t id = vizo.Book()->Add(Design(3, "New"), Date(1));
+        vizo.SaveAtShutdown();
+        RudozeVizoStore written;
+        ASSERT_EQ(written.LoadText(Read(kVizoFileName)), RudozeVizoStore::LoadResult::Whole);
+        EXPECT_EQ(Ids(written), std::vector<int32_t>{id});
+        if (c.loop) {
+            EXPECT_TRUE(std::filesystem::is_symlink(path + ".unread"));
+        } else {
+            EXPECT_EQ(Read(std::string(kVizoFileName) + ".unread"), damaged);
+        }
+    }
+}
 }  // namespace
 
 namespace {

@@ -1,8 +1,12 @@
-// Random messages to every handler in the server's table. Each input gets a fresh FLXServer
-// over the in-memory endpoint, in a scratch folder that is emptied and refilled first:
-// an administrator and two players trading with each other in the world, a player on the
-// farm and a connection that never logged in. The input then names, record by record, a
-// sender, a message of the server's table and its payload, or a step of the clock.
+// Random messages to every handler in the server's table. One FLXServer over the in-memory
+// endpoint serves every input, in a scratch folder: an administrator and two players trading
+// with each other in the world, a player on the farm and a connection that never logged in.
+// The players are logged in once; before each input the server is put back as it was then
+// (the players' records, the events, the clock and the random generator from a snapshot,
+// the data files rewritten and read again, the chat brain made anew, every server timer
+// expired), so an input does the same whether it runs first or after thousands of others.
+// The input then names, record by record, a sender, a message of the server's table and its
+// payload, or a step of the clock.
 //
 // Input records (bytes):
 //   0xFF s           advance the clock by s seconds and run a tick
@@ -38,7 +42,11 @@
 #include "net/net_message.h"
 #include "protocol/protocol.h"
 #include "server/flx_server.h"
+#include "server/gazette_service.h"
+#include "server/markov_chat_brain.h"
 #include "server/password_hash.h"
+#include "server/rudoze_vizo_store.h"
+#include "server/user_file.h"
 #include "tests/server/user_files.h"
 
 namespace {
@@ -77,6 +85,21 @@ std::string Account(const std::string& name, int level, int userId, bool trader)
     return UserFile(account);
 }
 
+// The files every input starts from, made once.
+const std::vector<std::pair<std::string, std::string>>& StartFiles() {
+    static const std::vector<std::pair<std::string, std::string>> files{
+        {"users/admin.usr", Account("Admin", 1, 11, false)},
+        {"users/tradera.usr", Account("TraderA", 0, 12, true)},
+        {"users/traderb.usr", Account("TraderB", 0, 13, true)},
+        {"users/farmer.usr", Account("Farmer", 0, 14, false)},
+        {"startingPet.dat", DesignBlock("Starter", -1)},
+        {"gazette.dat", "0.340000\n3\nAdmin\n01/02/03\nThe first article.\n1000\n"},
+        {"dat/worldmap.dat", gWorldMap},
+        {"markov-data0.dat", "hello there pet\nthe pet likes potions\nhello pet how are you\n"},
+    };
+    return files;
+}
+
 void WriteText(const std::string& path, const std::string& text) {
     std::ofstream(gScratch + "/" + path, std::ios::binary | std::ios::trunc) << text;
 }
@@ -87,24 +110,42 @@ void ResetScratch() {
     for (const auto& entry : std::filesystem::directory_iterator(gScratch, ignored)) {
         std::filesystem::remove_all(entry.path(), ignored);
     }
-    std::filesystem::create_directories(gScratch + "/users");
-    WriteText("users/admin.usr", Account("Admin", 1, 11, false));
-    WriteText("users/tradera.usr", Account("TraderA", 0, 12, true));
-    WriteText("users/traderb.usr", Account("TraderB", 0, 13, true));
-    WriteText("users/farmer.usr", Account("Farmer", 0, 14, false));
-    WriteText("startingPet.dat", DesignBlock("Starter", -1));
-    WriteText("gazette.dat", "0.340000\n3\nAdmin\n01/02/03\nThe first article.\n1000\n");
-    std::filesystem::create_directories(gScratch + "/dat");
-    WriteText("dat/worldmap.dat", gWorldMap);
-    WriteText("markov-data0.dat", "hello there pet\nthe pet likes potions\nhello pet how are you\n");
+    for (const char* folder : {"users", "names", "log", "dat"}) std::filesystem::create_directories(gScratch + "/" + folder);
+    for (const auto& [path, text] : StartFiles()) WriteText(path, text);
 }
 
+
+// The non-player pet's brain, made anew from "markov-data0.dat" for every input.
+class FreshBrain : public ChatBrain {
+public:
+    explicit FreshBrain(CRandom* random) : random_(random) { Reset(); }
+    void Reset() { brain_ = std::make_unique<MarkovChatBrain>(gScratch, random_); }
+    Text LearnAndReply(const char* cleanedLine) override { return brain_->LearnAndReply(cleanedLine); }
+    bool Save(const char* path) override { return brain_->Save(path); }
+
+private:
+    CRandom* random_;
+    std::unique_ptr<MarkovChatBrain> brain_;
+};
 
 class Session {
 public:
     Session() {
+        ServerServices services;
+        auto vizo = std::make_unique<StoredRudozeVizo>(DataFolder(gScratch));
+        vizo_ = vizo.get();
+        services.vizo = std::move(vizo);
+        auto brain = std::make_unique<FreshBrain>(&random_);
+        brain_ = brain.get();
+        services.brain = std::move(brain);
         server_ = std::make_unique<FLXServer>(ServerEnvironment{endpoint_, clock_, random_, DataFolder(gScratch)},
-                                              registry_);
+                                              registry_, std::move(services));
+        server_->SetPumpBudget(PumpBudget{});  // a tick's work must not depend on the machine's speed
+        gazette_ = dynamic_cast<GazetteService*>(&server_->GazetteFile());
+        if (!gazette_) {
+            std::fprintf(stderr, "fuzz_server_handlers: the server made no Gazette of its own\n");
+            std::abort();
+        }
         const char* names[] = {"Admin", "TraderA", "TraderB", "Farmer"};
         for (int32_t id = kAdminId; id <= kFarmerId; ++id) {
             endpoint_.DeliverLocal(id, kMsgAccept);
@@ -119,8 +160,8 @@ public:
         Tick();
         endpoint_.Deliver(kTraderA, Encode(InvMoveMessage{.from = 0, .to = 25}));
         Tick();
+        TakeSnapshot();
     }
-    ~Session() { server_.reset(); }
 
     // Runs a tick and waits for the password work it started, so every input replays alike.
     void Tick() {
@@ -132,17 +173,74 @@ public:
         endpoint_.TakeSent();
     }
 
+    // Puts the server back as it was when the snapshot was taken.
+    void Restore() {
+        Tick();  // password work of the last input
+        for (PlayerList* list : {&server_->WorldList(), &server_->FarmList()}) {
+            while (!list->IsEmpty()) {
+                std::unique_ptr<ServerPlayer> player = list->Remove(list->begin()->get());
+                if (player->IsLoggedIn()) server_->Context().Online().Forget(player->accountName_);
+                if (player->loginPending_) server_->Context().Online().Forget(player->pendingName_);
+            }
+        }
+        server_->FlushSaves();
+        vizo_->Flush();
+        ResetScratch();
+        vizo_->Load();
+        gazette_->Store().Load();
+        brain_->Reset();
+        random_ = snapshot_.random;
+        clock_.Set(snapshot_.clock);
+        auto& events = server_->Context().Events();
+        events.clear();
+        for (const ServerEvent& event : snapshot_.events) events.push_back(std::make_unique<ServerEvent>(event));
+        for (auto [list, saved] : {std::pair{&server_->WorldList(), &snapshot_.world},
+                                   std::pair{&server_->FarmList(), &snapshot_.farm}}) {
+            for (const ServerPlayer& record : *saved) {
+                auto player = std::make_unique<ServerPlayer>(record);
+                if (player->IsLoggedIn()) server_->Context().Online().Add(player->accountName_);
+                list->Append(std::move(player));
+            }
+        }
+        server_->ResetSessionState();
+        endpoint_.TakeSent();
+    }
+
     FLXServer& Server() { return *server_; }
     MemoryEndpoint& Endpoint() { return endpoint_; }
     FakeMilliseconds& Clock() { return clock_; }
     const MessageRegistry& Registry() const { return registry_; }
 
 private:
+    struct Snapshot {
+        std::vector<ServerPlayer> world;
+        std::vector<ServerPlayer> farm;
+        std::vector<ServerEvent> events;
+        CRandom random;
+        uint32_t clock = 0;
+    };
+    void TakeSnapshot() {
+        for (auto [list, saved] : {std::pair{&server_->WorldList(), &snapshot_.world},
+                                   std::pair{&server_->FarmList(), &snapshot_.farm}}) {
+            for (const auto& player : *list) {
+                saved->push_back(*player);
+                saved->back().seen_.Clear();  // the records it points to are not the restored ones
+            }
+        }
+        for (const auto& event : server_->Events()) snapshot_.events.push_back(*event);
+        snapshot_.random = random_;
+        snapshot_.clock = clock_.Now();
+    }
+
     FakeMilliseconds clock_{kStartClock};
     CRandom random_{1};
     MessageRegistry registry_;
     MemoryEndpoint endpoint_{kServerSide};
     std::unique_ptr<FLXServer> server_;
+    StoredRudozeVizo* vizo_ = nullptr;
+    GazetteService* gazette_ = nullptr;
+    FreshBrain* brain_ = nullptr;
+    Snapshot snapshot_;
 };
 
 void CheckSetUpOnce(Session& session) {
@@ -185,14 +283,22 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     }
     gScratch = pattern;
     std::atexit(RemoveScratch);
+    // The cheapest hashes libsodium makes: a namePass in an input costs microseconds, not the
+    // tens of milliseconds a real account's hash takes.
+    SetPasswordHashCostForTests(1, 8192);
     gPasswordLine = HashPassword("pw");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    ResetScratch();
-    Session session;
+    // Made at the first input and kept (reachable) until the process ends.
+    static Session* const shared = [] {
+        ResetScratch();
+        return new Session();
+    }();
+    Session& session = *shared;
     CheckSetUpOnce(session);
+    session.Restore();
     size_t at = 0;
     for (int record = 0; record < kMaxRecords && at + 2 <= size; ++record) {
         if (data[at] == 0xFF) {
