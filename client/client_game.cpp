@@ -6,8 +6,10 @@
 #include "client/client_texts.h"
 #include "client/dialogs.h"
 #include "client/farm_screen.h"
+#include "client/world_screen.h"
 #include "client/login_history.h"
 #include "engine/draw_context.h"
+#include "engine/game_files.h"
 #include "engine/particle_emitter.h"
 #include "engine/picture.h"
 #include "engine/sound.h"
@@ -50,6 +52,8 @@ ClientGame::ClientGame(const ClientEnvironment& environment)
 
     farm_ = std::make_unique<FarmScreen>(*this);
     screens_.add(ScreenId::Farm, *farm_);
+    world_ = std::make_unique<WorldScreen>(*this);
+    screens_.add(ScreenId::World, *world_);
     screen_ = std::make_unique<RoutineSlot>(*farm_);
     mainMenu_ = std::make_unique<MainMenuDialog>(*this);
     logIn_ = std::make_unique<LogInDialog>(*this);
@@ -73,6 +77,9 @@ void ClientGame::initialise() {
     nameField_.setText(history.name);
     passwordField_.setText(history.password);
 
+    if (!worldMap_.load(ResolveGamePath(kWorldMapFileName).c_str())) {
+        DebugPrintLine("Client Error: no world map %s: the world has no platforms and no flags", kWorldMapFileName);
+    }
     screen_->start();
     chatLog_.clear();
     cursorPicture_ = context_.GetPicture("dat\\mouse.png");
@@ -362,4 +369,5 @@ void ClientGame::onMouseButton(bool isLeft, bool isDown) {
     if (ui_.hot != 0) return;  // the press belongs to a widget
     const PointerPosition& mouse = context_.Mouse();
     if (isCurrentScreen(ScreenId::Farm)) session_.selectedFarmPet = farm_->petAt(mouse.x, mouse.y);
+    if (isCurrentScreen(ScreenId::World)) session_.selectedWorldPet = world_->petAt(mouse.x, mouse.y);
 }

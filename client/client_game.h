@@ -14,7 +14,9 @@
 #include "client/client_session.h"
 #include "client/guide_queue.h"
 #include "client/inventory_view.h"
+#include "client/pet_movement.h"
 #include "client/pet_renderer.h"
+#include "client/world_map.h"
 #include "client/screen_registry.h"
 #include "client/tutorial_flags.h"
 #include "engine/input_handler.h"
@@ -32,6 +34,7 @@ class ParticleEmitter;
 class Picture;
 class TypedCharRing;
 class FarmScreen;
+class WorldScreen;
 class MainMenuDialog;
 class LogInDialog;
 class EulaDialog;
@@ -149,6 +152,11 @@ public:
     void setCursor(const char* pictureFile, int offsetX, int offsetY);
     // Forgets held arrow keys and mouse buttons (a screen change starts from rest).
     void clearHeldInput();
+    HeldArrows heldArrows() const { return {arrowLeft_, arrowRight_, arrowUp_}; }
+    const ClientWorldMap& worldMap() const { return worldMap_; }
+    // Set while the world screen shows the own pet at the store.
+    bool atStore() const { return atStore_; }
+    void setAtStore(bool atStore) { atStore_ = atStore; }
     int frameCounter() const { return frameCounter_; }
     bool controlHeld() const { return controlHeld_; }
 
@@ -184,6 +192,7 @@ private:
 
     ScreenRegistry screens_;
     std::unique_ptr<FarmScreen> farm_;
+    std::unique_ptr<WorldScreen> world_;
     std::unique_ptr<RoutineSlot> screen_;
     bool dialogsEnabled_ = false;
     DialogLayer dialogs_;
@@ -196,6 +205,7 @@ private:
     std::unique_ptr<ReleasePetDialog> releasePet_;
     PetRenderer petRenderer_;
     InventoryView inventory_;
+    ClientWorldMap worldMap_;
 
     std::unique_ptr<ParticleEmitter> sparkEmitter_, glowEmitter_, alertEmitter_;
     Picture* cursorPicture_ = nullptr;

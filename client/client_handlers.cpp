@@ -9,5 +9,6 @@ void RegisterClientHandlers(MessageRegistry& registry, ClientGame& game) {
     RegisterGuideTextHandlers(table, game);
     RegisterFarmHandlers(table, game);
     RegisterInventoryHandlers(table, game);
+    RegisterPresenceHandlers(table, game);
     RegisterQuietHandlers(table, game);
 }

@@ -22,4 +22,7 @@ void RegisterFarmHandlers(ClientHandlerTable& table, ClientGame& game);
 // "inventoryChange" and "inventoryAlert".
 void RegisterInventoryHandlers(ClientHandlerTable& table, ClientGame& game);
 
+// "leaveFarm", "leaveWorld", "playerArrives", "playerState", "playerLeaves", "visCleared".
+void RegisterPresenceHandlers(ClientHandlerTable& table, ClientGame& game);
+
 void RegisterClientHandlers(MessageRegistry& registry, ClientGame& game);

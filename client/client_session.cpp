@@ -15,7 +15,9 @@ void ClientSession::Reset() {
     trade = TradeState{};
     farmPets.clear();
     selectedFarmPet = -1;
+    worldPets.clear();
     selectedWorldPet = -1;
+    ownPetId = -1;
     draggedSlot = -1;
     bookPage = 0;
 }
@@ -26,6 +28,20 @@ ClientPet* ClientSession::FindFarmPet(int id) {
         if (pet.id == id) return &pet;
     }
     return nullptr;
+}
+
+ClientPet* ClientSession::FindWorldPet(int playerId) {
+    if (playerId < 0) return nullptr;
+    for (ClientPet& pet : worldPets) {
+        if (pet.id == playerId) return &pet;
+    }
+    return nullptr;
+}
+
+void ClientSession::RemoveWorldPet(int playerId) {
+    std::erase_if(worldPets, [playerId](const ClientPet& pet) { return pet.id == playerId; });
+    if (selectedWorldPet == playerId) selectedWorldPet = -1;
+    if (ownPetId == playerId) ownPetId = -1;
 }
 
 void ClientSession::SetMoney(int32_t amount) {

@@ -39,6 +39,13 @@ public:
 
     ClientPet* FindFarmPet(int id);
     ClientPet* SelectedFarmPet() { return FindFarmPet(selectedFarmPet); }
+    ClientPet* FindWorldPet(int playerId);
+    ClientPet* OwnPet() { return ownPetId < 0 ? nullptr : FindWorldPet(ownPetId); }
+    ClientPet* SelectedWorldPet() { return FindWorldPet(selectedWorldPet); }
+    // Removes every world pet of the player, and the selection and own pet that named it.
+    void RemoveWorldPet(int playerId);
+
+    static constexpr size_t kMaxWorldPets = 200;
 
     // A "money" message: from the second one on, the change is shown for 100 frames.
     void SetMoney(int32_t amount);
@@ -58,7 +65,9 @@ public:
     TradeState trade;
     std::vector<ClientPet> farmPets;  // keyed by id, the farm slot
     int selectedFarmPet = -1;         // the id of the selected farm pet; -1 none
-    int selectedWorldPet = -1;
+    std::vector<ClientPet> worldPets;  // keyed by player id
+    int selectedWorldPet = -1;         // player id; -1 none
+    int ownPetId = -1;                 // the player id of the own pet among the world pets; -1 none
     int draggedSlot = -1;  // inventory slot being dragged
     int32_t bookPage = 0;  // first entry of the Rudoze Vizo page shown
 };

@@ -4,6 +4,7 @@
 
 #include "client/client_game.h"
 #include "client/inventory_view.h"
+#include "client/pet_statistics.h"
 #include "client/pet_movement.h"
 #include "client/pet_renderer.h"
 #include "engine/draw_context.h"
@@ -129,22 +130,7 @@ void FarmScreen::drawSelection() {
     if (Picture* back = context.GetPicture("dat\\petSelectionBack.png")) {
         back->DrawCentered(static_cast<float>(d), static_cast<float>(f), true);
     }
-    LayoutRect& layout = widgets.layout();
-    layout.set(d - 80, f - 50, d - 30, f - 23);
-    for (float quality : {pet->quality1, pet->quality2, pet->quality3}) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%3.1f", static_cast<double>(quality + 5.0f));
-        context.DrawText(text, 2, 80, 80, 80, 255, static_cast<float>(layout.left), static_cast<float>(layout.top),
-                         static_cast<float>(layout.right), static_cast<float>(layout.bottom), false, false);
-        layout.step(0, 1);
-    }
-    layout.step(1, -2);
-    layout.bottom = layout.top + 200;
-    char life[64];
-    std::snprintf(life, sizeof life, "%3.1f\n----\n%3.1f", static_cast<double>(pet->age + 1.0f),
-                  static_cast<double>(pet->lifespan));
-    context.DrawText(life, 2, 80, 80, 80, 255, static_cast<float>(layout.left), static_cast<float>(layout.top),
-                     static_cast<float>(layout.right), static_cast<float>(layout.bottom), false, false);
+    DrawPetStatistics(context, widgets.layout(), *pet, d, f);
     // These two work even while a dialog is open.
     if (widgets.imageButton(kAdoptionButtonId, context.GetPicture("dat\\ButtFarmAdoption.png"),
                             static_cast<float>(d + 18), static_cast<float>(f + 60), 1.0f, true)) {

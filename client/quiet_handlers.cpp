@@ -6,7 +6,6 @@
 // The client keeps no world objects, does not show the score table and does not use the port
 // information: these are read (so that a short one is logged) and let go.
 void RegisterQuietHandlers(ClientHandlerTable& table, ClientGame&) {
-    table.On<VisClearedMessage>([](const VisClearedMessage&) {});
     table.On<HighScoreTableMessage>([](const HighScoreTableMessage&) {});
     table.On<PortInfoMessage>([](const PortInfoMessage&) {});
     table.On<ObjectArrivesMessage>([](const ObjectArrivesMessage&) {});
