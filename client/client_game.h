@@ -127,6 +127,7 @@ public:
 
     // Services for screens, dialogs and handlers.
     DrawContext& context() { return context_; }
+    const MillisecondSource& clock() const { return clock_; }
     Widgets& widgets() { return widgets_; }
     UiState& ui() { return ui_; }
     ClientSession& session() { return session_; }

@@ -10,5 +10,6 @@ void RegisterClientHandlers(MessageRegistry& registry, ClientGame& game) {
     RegisterFarmHandlers(table, game);
     RegisterInventoryHandlers(table, game);
     RegisterPresenceHandlers(table, game);
+    RegisterTradeHandlers(table, game);
     RegisterQuietHandlers(table, game);
 }

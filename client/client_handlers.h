@@ -25,4 +25,7 @@ void RegisterInventoryHandlers(ClientHandlerTable& table, ClientGame& game);
 // "leaveFarm", "leaveWorld", "playerArrives", "playerState", "playerLeaves", "visCleared".
 void RegisterPresenceHandlers(ClientHandlerTable& table, ClientGame& game);
 
+// "tradeStart", "tradeState", "tradeMoneyVal", "tradeStop".
+void RegisterTradeHandlers(ClientHandlerTable& table, ClientGame& game);
+
 void RegisterClientHandlers(MessageRegistry& registry, ClientGame& game);

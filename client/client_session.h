@@ -25,6 +25,8 @@ struct TradeState {
     int32_t lastMoneySent = 0;
     bool ownAgreed = false;
     bool partnerAgreed = false;
+    bool moneyPending = false;  // a changed amount waits 200 ms before it is sent
+    uint32_t moneyDue = 0;      // clock milliseconds when it is sent
 };
 
 class ClientSession {

@@ -1,12 +1,16 @@
 #include "client/inventory_view.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "client/client_game.h"
 #include "engine/draw_context.h"
 #include "engine/picture.h"
 #include "model/item_slot.h"
 #include "protocol/inventory_messages.h"
+#include "protocol/trading_messages.h"
+#include "uikit/wrap_text.h"
 
 namespace {
 bool IsKnownItem(const InventorySlot& slot) {
@@ -49,6 +53,75 @@ void InventoryView::draw() {
     if (groundVisible) {
         if (Picture* ground = context.GetPicture("dat\\InvSlotGround.png")) ground->DrawCentered(685, 275, true);
         drawSlots(kFirstGroundSlot, kGroundSlots);
+    }
+    if (game_.session().trade.visible) drawTrade();
+}
+
+void InventoryView::drawTrade() {
+    DrawContext& context = game_.context();
+    ClientSession& session = game_.session();
+    const TradeState& trade = session.trade;
+    context.DrawStretched(context.GetPicture("dat\\dialogSmall.png"), 50, 370, 480, 540, 0xFFFFFFFFu, false);
+    const PointerPosition& mouse = context.Mouse();
+    Picture* circle = context.GetPicture("dat\\circle128.png");
+    for (int slot = kFirstOwnOffer; slot < kSlotCount; ++slot) {
+        float x = 0, y = 0;
+        SlotCentre(slot, x, y);
+        const float dx = static_cast<float>(mouse.x) - x, dy = static_cast<float>(mouse.y) - y;
+        const bool own = slot < kFirstPartnerOffer;
+        if (own && dx * dx + dy * dy < 20.0f * 20.0f) hoveredSlot_ = slot;
+        const int shade = slot == hoveredSlot_ ? 255 : 100;
+        if (circle) circle->DrawRotated(x, y, 0.0f, 0.4f, shade, shade, shade, 255);
+    }
+    for (int slot = kFirstOwnOffer; slot < kSlotCount; ++slot) {
+        const InventorySlot& item = session.inventory[static_cast<size_t>(slot)];
+        if (item.kind == 0 || slot == session.draggedSlot) continue;
+        float x = 0, y = 0;
+        SlotCentre(slot, x, y);
+        if (Picture* picture = itemPicture(item)) picture->DrawCentered(x, y, true);
+    }
+    const std::string title = "Trading with " + trade.partnerName;
+    context.DrawText(title.c_str(), 2, 100, 100, 100, 255, -50, 380, 550, 440, true, false);
+    const GlyphFont* font = context.FontSlot(2);
+    const auto wrapped = [&](const std::string& text, int top) {
+        if (!font) return;
+        const float lineHeight = static_cast<float>(font->LineHeight()) / font->Scale();
+        float y = static_cast<float>(top);
+        for (const std::string& line : WrapText(font, text, 140)) {
+            context.DrawText(line.c_str(), 2, 100, 100, 100, 255, 0, y, 140, 540, false, false);
+            y += lineHeight;
+        }
+    };
+    wrapped(trade.partnerName, 430);
+    wrapped(game_.nameField().text, 480);
+    if (Picture* check = context.GetPicture("dat\\checkmark.png")) {
+        if (trade.ownAgreed) check->DrawCentered(455, 490, true);
+        if (trade.partnerAgreed) check->DrawCentered(455, 435, true);
+    }
+    char partnerMoney[24];
+    std::snprintf(partnerMoney, sizeof partnerMoney, "$ %d", trade.partnerMoney);
+    context.DrawText(partnerMoney, 2, 100, 100, 100, 255, 355, 430, 435, 458, false, false);
+    Widgets& widgets = game_.widgets();
+    widgets.layout().set(355, 474, 435, 502);
+    widgets.textFieldWidget(game_.tradeMoneyField(), true);
+    sendTradeMoney();
+}
+
+// Typing several digits sends one amount, 200 ms after the first change.
+void InventoryView::sendTradeMoney() {
+    TradeState& trade = game_.session().trade;
+    const int32_t amount = std::atoi(game_.tradeMoneyField().text.c_str());
+    const uint32_t now = game_.clock().Now();
+    if (amount != trade.lastMoneySent && !trade.moneyPending) {
+        trade.moneyPending = true;
+        trade.moneyDue = now + 200;
+    }
+    if (trade.moneyPending && static_cast<int32_t>(now - trade.moneyDue) >= 0) {
+        trade.moneyPending = false;
+        trade.lastMoneySent = amount;
+        TradeMoneyMessage message;
+        message.money = amount;
+        game_.connection().send(message);
     }
 }
 

@@ -17,8 +17,9 @@ public:
     // The screen position of a slot's centre; false for a slot outside 0-34.
     static bool SlotCentre(int slot, float& x, float& y);
 
-    // The board and, when shown, the ground; finds the slot under the mouse among the slots
-    // drawn and names its item in the tooltip.
+    // The board and, when shown, the ground and the trade panel; finds the slot under the mouse
+    // among the slots drawn (of the trade's, only the player's own offer) and names its item
+    // in the tooltip.
     void draw();
     // The dragged item at the mouse.
     void drawDraggedItem();
@@ -36,6 +37,8 @@ public:
 
 private:
     void drawSlots(int first, int count);
+    void drawTrade();
+    void sendTradeMoney();
     Picture* itemPicture(const InventorySlot& slot);
 
     ClientGame& game_;

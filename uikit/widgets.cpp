@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/draw_context.h"
+#include "engine/glyph_font.h"
 #include "engine/picture.h"
 #include "engine/sound.h"
 #include "engine/typed_chars.h"
@@ -112,6 +113,22 @@ void Widgets::playClick() {
     if (Sound* click = context_.GetSound(kClickSound)) click->PlaySound(false, 1.0f, 1.0f);
 }
 
+namespace {
+// Our "Vagabond Bold" is wider than the face the buttons were sized for: a label in the
+// button slot (2) that does not fit its box is drawn in the face's smaller slot (5), which
+// nothing else uses, instead of being cut.
+int LabelFontSlot(DrawContext& context, const std::string& text, int fontSlot, int boxWidth) {
+    constexpr int kButtonSlot = 2, kSmallButtonSlot = 5;
+    if (fontSlot != kButtonSlot) return fontSlot;
+    const GlyphFont* font = context.FontSlot(fontSlot);
+    const GlyphFont* small = context.FontSlot(kSmallButtonSlot);
+    if (!font || !small) return fontSlot;
+    int width = 0, height = 0;
+    font->MeasureText(text.c_str(), width, height);
+    return static_cast<float>(width) / font->Scale() > static_cast<float>(boxWidth) ? kSmallButtonSlot : fontSlot;
+}
+}  // namespace
+
 bool Widgets::textButton(int id, const std::string& text, int fontSlot, bool enabled) {
     const Box box{layout_.left, layout_.top, layout_.right, layout_.bottom};
     bool clicked = false;
@@ -123,6 +140,7 @@ bool Widgets::textButton(int id, const std::string& text, int fontSlot, bool ena
                            Opaque(ButtonTint(lookIndex)), false);
     const bool lit = look == Look::Hover || look == Look::Pressed;
     const Rgb label = lit ? Rgb{200, 255, 255} : Rgb{255, 255, 255};
+    fontSlot = LabelFontSlot(context_, text, fontSlot, box.right - box.left);
     const GlyphFont* font = context_.FontSlot(fontSlot);
     const int lineHeight = font ? static_cast<int>(static_cast<float>(font->LineHeight()) / font->Scale()) : 0;
     const float top = static_cast<float>(box.top + (layout_.height() - lineHeight) / 2);

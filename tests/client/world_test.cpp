@@ -213,4 +213,70 @@ TEST_F(WorldPetsTest, OffScreenPetsShowAsPointersAndSelectedOnesOfferTheirButton
     EXPECT_EQ(request.targetId, 4);
 }
 
+TEST_F(WorldPetsTest, TheTradePanelOffersPotionsSendsOneAmountAndForgetsTheTradeWhenItStops) {
+    Arrive(7, "me");
+    State(7, 400, 1650);
+    InventoryChangeMessage potions;
+    potions.replace = 1;
+    InventoryEntry brew;
+    brew.slot = 0;
+    brew.item.kind_ = 1;
+    potions.entries.push_back(brew);
+    Deliver(potions);
+    TradeStartMessage start;
+    start.partnerName = "Partner";
+    Deliver(start);
+    Frame();
+    ASSERT_TRUE(game_->session().trade.visible);
+    EXPECT_NE(TextIn(2).find("Trading with Partner"), std::string::npos);
+    EXPECT_NE(TextIn(5).find("Agree To Trade"), std::string::npos);  // in the smaller slot: it fits
+
+    // The brew into the first offer slot (170, 490).
+    Frame(606, 82);
+    game_->onMouseButton(true, true);
+    Frame(170, 490);
+    game_->onMouseButton(true, false);
+    Frame();
+    InvMoveMessage move;
+    ASSERT_TRUE(LastSent(move));
+    EXPECT_EQ(move.to, 25);
+
+    // Three digits typed within 200 ms: one "tradeMoney" with all three.
+    game_->ui().keyboardFocus = ClientGame::kTradeMoneyFieldId;
+    game_->tradeMoneyField().setText("");
+    for (char digit : std::string("120")) {
+        Type(std::string(1, digit));
+        Frame();
+        clock_.Advance(40);
+    }
+    clock_.Advance(200);
+    Frame();
+    Frame();
+    EXPECT_EQ(CountSent<TradeMoneyMessage>(), 1);
+    TradeMoneyMessage money;
+    ASSERT_TRUE(LastSent(money));
+    EXPECT_EQ(money.money, 120);
+
+    TradeStateMessage agreed;
+    agreed.whose = ToInt(TradeSide::Partner);
+    agreed.agreed = 1;
+    Deliver(agreed);
+    TradeMoneyValMessage offered;
+    offered.money = 55;
+    Deliver(offered);
+    Frame();
+    EXPECT_TRUE(game_->session().trade.partnerAgreed);
+    EXPECT_NE(TextIn(2).find("$ 55"), std::string::npos);
+
+    Deliver(TradeStopMessage{});
+    Frame();
+    EXPECT_FALSE(game_->session().trade.visible);
+    EXPECT_EQ(game_->session().trade.partnerMoney, 0);
+    game_->tradeMoneyField().setText("999");
+    clock_.Advance(1000);
+    Frame();
+    Frame();
+    EXPECT_EQ(CountSent<TradeMoneyMessage>(), 1);  // nothing is sent outside a trade
+}
+
 }  // namespace
