@@ -112,7 +112,7 @@ TEST(BotsAgainstGameServerTest, CreateThenLogIntoAccounts) {
         EXPECT_EQ(again.loginsDone, 20);
         // A wrong password is refused for every account.
         options.password = "wrong";
-        options.seconds = 2.0;
+        options.seconds = 8.0;  // each refusal is a full-cost password check on the server's two workers
         const SwarmResult refused = RunSwarm(options, nullptr);
         EXPECT_EQ(refused.exitStatus, 1);
         EXPECT_EQ(refused.loginsRefused, 20);

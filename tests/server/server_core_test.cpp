@@ -101,6 +101,12 @@ protected:
 };
 
 TEST_F(ServerCore, SeenTableHoldsAHundredPlayersAndAnnouncesTheNextWhenOneLeaves) {
+    // A hundred logins at the servers' password cost take seconds of hashing on a busy machine;
+    // this test is about the seen table, not the hashing.
+    struct CheapHashes {
+        CheapHashes() { SetPasswordHashCostForTests(1, 8192); }
+        ~CheapHashes() { SetPasswordHashCostForTests(2, 19u << 20); }
+    } cheapHashes;
     const std::string hash = HashPassword("pw");
     std::vector<std::pair<int32_t, std::string>> players;
     for (int i = 0; i < 102; ++i) {
