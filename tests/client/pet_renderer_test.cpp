@@ -200,7 +200,9 @@ TEST_F(PetRendererTest, OutlineOfASmallPictureFramesItsOpaqueTexels) {
         for (int x = 0; x < 4; ++x) {
             const bool yellow = outline->Texel(x, y) == 0xFFFFFF00u;
             EXPECT_EQ(yellow, expected[y][x] == 'Y') << x << "," << y;
-            if (!yellow) EXPECT_EQ(outline->Texel(x, y) >> 24, 0u);
+            if (!yellow) {
+                EXPECT_EQ(outline->Texel(x, y) >> 24, 0u);
+            }
         }
     }
 }
