@@ -41,7 +41,10 @@ WorldScreen::WorldScreen(ClientGame& game) : game_(game), artSet_(game.context()
 Routine* WorldScreen::run(RoutineEvent event) {
     switch (event) {
     case RoutineEvent::Enter: enter(); break;
-    case RoutineEvent::Leave: game_.setDialogsEnabled(false); break;
+    case RoutineEvent::Leave:
+        game_.setDialogsEnabled(false);
+        game_.setAtStore(false);  // the chat panel's store form belongs to the world
+        break;
     case RoutineEvent::Update: update(); break;
     case RoutineEvent::Draw: draw(); break;
     }

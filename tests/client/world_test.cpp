@@ -162,7 +162,10 @@ TEST_F(WorldPetsTest, ArrivalsStatesAndDeparturesKeepEveryReferenceValid) {
     EXPECT_EQ(session.selectedWorldPet, -1);
 
     // Back to the farm and out again: the old pets are gone, the own pet comes back new.
+    game_->setAtStore(true);
     Deliver(LeaveWorldMessage{});
+    Frame();
+    EXPECT_FALSE(game_->atStore());  // no store form of the chat panel on the farm
     Deliver(LeaveFarmMessage{});
     Frame();
     EXPECT_TRUE(session.worldPets.empty());
