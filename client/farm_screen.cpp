@@ -98,10 +98,13 @@ void FarmScreen::draw() {
 
     drawSelection();
     if (game_.dialogs().isOpen()) return;
-    if (widgets.imageButton(kDesignButtonId, context.GetPicture("dat\\ButtFarmDesign.png"), 350, 584, 1.0f, true)) {
+    // The designer and the Rudoze Vizo buttons appear with their screens.
+    ScreenRegistry& screens = game_.screens();
+    if (screens.find(ScreenId::Designer) &&
+        widgets.imageButton(kDesignButtonId, context.GetPicture("dat\\ButtFarmDesign.png"), 350, 584, 1.0f, true)) {
         game_.switchTo(ScreenId::Designer);
     }
-    if (connected &&
+    if (connected && screens.find(ScreenId::CommonBook) &&
         widgets.imageButton(kCreateButtonId, context.GetPicture("dat\\ButtFarmCreate.png"), 515, 584, 1.0f, true)) {
         RequestPetLibMessage request;
         request.first = game_.session().bookPage;
