@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real game driven by xdotool on its own Xvfb display: the guide on a fresh start, a new
-# account, the EULA's Yes and No, a chat line, the farm's pet and potions, a server that cannot be reached, and a separate
+# account, the EULA's Yes and No, a chat line, the farm's pet and potions, the world, a server that cannot be reached, and a separate
 # game-server that goes away. The screen is checked by regions of window screenshots (window
 # pixels are game pixels), the server by its files.
 # Usage: game_end_to_end.sh GAME GAME_SERVER SOURCE_DIR
@@ -273,6 +273,79 @@ same "$(region a8 "${log_on_button[@]}")" "$log_on_look" || fail "no Log On butt
 disconnected_status=$(region a8 "${status_line[@]}")
 ! same "$disconnected_status" "$version_status" || fail "no status after No"
 [ "$(count_pixels a8 "${status_line[@]}" "$yellow")" -gt 20 ] || fail "the status after No is empty"
+stop_game
+
+# ---- E: the world, on a third start ----
+start_game "$a" "$port_a" -S -W
+click 470 570
+click 300 356
+for _ in $(seq 1 10); do xdotool key BackSpace; done
+type_line walker
+type_line pass4
+wait_for_file "$a/users/walker.usr"
+sleep 1
+click 300 557       # Yes
+sleep 1
+for _ in 1 2; do click 400 420; done   # the farm's guide tips, if any
+# "Adventure" is found by its dark green edge; "Adopt Out" lies to its right.
+adventure='r >= 64 && r < 80 && g >= 112 && g < 128 && b >= 64 && b < 80'
+back_button=(2 567 138 31)
+bright_green='g > 200 && r < 160'
+in_world=0
+for _ in $(seq 1 15); do
+  spot=$(centroid 300 "$pet_grey")
+  [ -n "$spot" ] || continue
+  xdotool mousemove --window "$window" $spot click 1
+  sleep 0.2
+  first=$(centroid 0 "$adventure")
+  second=$(centroid 0 "$adventure")
+  [ -n "$first" ] && [ -n "$second" ] || continue
+  read -r x1 y1 <<<"$first"
+  read -r x2 y2 <<<"$second"
+  xdotool mousemove --window "$window" $((x2 + (x2 - x1) - 15)) $((y2 + (y2 - y1)))
+  sleep 0.1
+  xdotool click 1
+  sleep 1.5
+  shot e1
+  if [ "$(count_pixels e1 "${back_button[@]}" "$bright_green")" -gt 500 ]; then in_world=1; break; fi
+  # A near miss may have opened the adoption dialog: cancel it and try again.
+  if above "$(mean e1 120 470 580 25)" 0.85; then click 400 415; fi
+done
+[ "$in_world" = 1 ] || fail "Adventure does not open the world"
+click 400 420       # the world's first guide tip
+sleep 2
+shot e2
+own_pet=(220 150 160 400)   # the view keeps the own pet 100 units left of the middle
+[ "$(count_pixels e2 "${own_pet[@]}" "$pet_grey")" -gt 300 ] || fail "the own pet is not standing in the world"
+world_view=$(region e2 0 0 560 520)
+xdotool keydown Right
+sleep 1
+xdotool keyup Right
+sleep 0.5
+shot e3
+! same "$(region e3 0 0 560 520)" "$world_view" || fail "the world does not scroll when the pet walks"
+[ "$(count_pixels e3 "${own_pet[@]}" "$pet_grey")" -gt 300 ] || fail "the walking pet left its place on the screen"
+# grass_y: the middle height of the platforms' grass left of the pet, now. The view follows
+# the pet up and down too, so a jump shows as the world moving down.
+grass_y() {
+  import -window "$window" "$work/seek.png"
+  convert "$work/seek.png" -crop 200x480+0+40 +repage -depth 8 txt:- |
+    awk -v FS='[(),: ]+' 'NR > 1 { r = $3; g = $4; b = $5; if (g > 180 && r < 150 && b < 120) { y += $2; n++ } }
+      END { if (n > 20) printf "%d", 40 + y / n; else print 0 }'
+}
+standing=$(grass_y)
+xdotool keydown Up
+sleep 0.1
+xdotool keyup Up
+sleep 0.25
+rising=$(grass_y)
+[ "$rising" -gt "$((standing + 10))" ] || fail "Up does not make the pet jump (grass at $standing, then $rising)"
+sleep 2
+click 71 582        # Back To Farm
+sleep 1
+shot e4
+[ "$(count_pixels e4 "${back_button[@]}" "$bright_green")" -lt 500 ] || fail "Back To Farm does not lead home"
+for _ in 1 2; do click 400 420; done   # the farm's tips about selecting pets and potions
 stop_game
 
 # ---- B: game -W with localIP.txt and no server ----
