@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real game driven by xdotool on its own Xvfb display: the guide on a fresh start, a new
 # account, the EULA's Yes and No, a chat line, the farm's pet and potions, the world, a server
-# that cannot be reached, and a separate game-server that goes away. The screen is checked by regions of window screenshots (window
-# pixels are game pixels), the server by its files.
+# that cannot be reached, and a separate game-server that goes away. The screen is checked by
+# regions of window screenshots (window pixels are game pixels), the server by its files.
 # Usage: game_end_to_end.sh GAME GAME_SERVER SOURCE_DIR
 set -euo pipefail
 game=$(realpath "$1")
