@@ -84,7 +84,7 @@ TEST(BotsAgainstGameServerTest, CreateThenLogIntoAccounts) {
     BotOptions options;
     options.bots = 20;
     options.world = 0.25;
-    options.seconds = 5.0;
+    options.seconds = 10.0;  // twenty new accounts hash their passwords at the servers' cost first
     options.rate = 5.0;
     options.probeSeconds = 0.5;
     options.chatSeconds = 2.0;
@@ -106,7 +106,7 @@ TEST(BotsAgainstGameServerTest, CreateThenLogIntoAccounts) {
         ServerProcess server(workdir);
         ASSERT_NE(server.Port(), 0) << server.Log();
         options.port = server.Port();
-        options.seconds = 3.0;
+        options.seconds = 6.0;
         const SwarmResult again = RunSwarm(options, nullptr);
         EXPECT_EQ(again.exitStatus, 0) << again.summaryLine;
         EXPECT_EQ(again.loginsDone, 20);
