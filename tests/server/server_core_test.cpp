@@ -100,13 +100,17 @@ protected:
     std::vector<std::string> heard_;
 };
 
+// Hashes made at a test's cost while it lives: tests about something else than the password cost
+// would otherwise spend seconds hashing at the servers' cost on a busy machine.
+struct CheapPasswordHashes {
+    CheapPasswordHashes() { SetPasswordHashCostForTests(1, 8192); }
+    ~CheapPasswordHashes() { SetPasswordHashCostForTests(2, 19u << 20); }
+};
+
 TEST_F(ServerCore, SeenTableHoldsAHundredPlayersAndAnnouncesTheNextWhenOneLeaves) {
     // A hundred logins at the servers' password cost take seconds of hashing on a busy machine;
     // this test is about the seen table, not the hashing.
-    struct CheapHashes {
-        CheapHashes() { SetPasswordHashCostForTests(1, 8192); }
-        ~CheapHashes() { SetPasswordHashCostForTests(2, 19u << 20); }
-    } cheapHashes;
+    CheapPasswordHashes cheapHashes;
     const std::string hash = HashPassword("pw");
     std::vector<std::pair<int32_t, std::string>> players;
     for (int i = 0; i < 102; ++i) {
@@ -277,6 +281,7 @@ TEST_F(ServerCore, ShutdownWritesTheBookEvenWhenNothingChanged) {
 // An account file of other capitals is replaced by the lower-case file at the first save,
 // which removes the old one (with its password in the clear) once the new one is on disk.
 TEST_F(ServerCore, AnAccountFileOfOtherCapitalsIsReplacedByOneLowerCaseFile) {
+    CheapPasswordHashes cheapHashes;  // the plain password is hashed at the login; under a sanitizer that is slow
     UserFileSpec account;
     account.name = "Oldie";
     account.password = "pw";
