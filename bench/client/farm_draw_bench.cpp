@@ -12,7 +12,7 @@
 #include "client/inventory_view.h"
 #include "client/pet_movement.h"
 #include "client/pet_renderer.h"
-#include "engine/d3d_application.h"
+#include "bench/support/bench_window.h"
 #include "engine/draw_context.h"
 #include "engine/font_slots.h"
 #include "engine/game_files.h"
@@ -23,9 +23,7 @@
 namespace {
 
 struct Farm {
-    std::unique_ptr<D3DApplication> application;
-    CRandom random{1};
-    std::unique_ptr<DrawContext> context;
+    BenchWindow window;
     std::unique_ptr<PetRenderer> renderer;
     std::unique_ptr<ArtSet> artSet;
     std::vector<ClientPet> pets;
@@ -33,17 +31,9 @@ struct Farm {
     int frame = 0;
 
     bool Open() {
-        if (!std::getenv("DISPLAY")) return false;
-        SetGameDirectory(WENLOW_BENCH_SOURCE_DIR);
-        application = std::make_unique<D3DApplication>();
-        application->SetScreenSize(kScreenWidth, kScreenHeight);
-        application->SetShowErrorBoxes(false);
-        if (!application->Create(true)) return false;
-        context = std::make_unique<DrawContext>(*application->Device(), nullptr, DrawContext::Clock{}, random);
-        context->Initialise();
-        if (!LoadFonts(*context)) return false;
-        renderer = std::make_unique<PetRenderer>(*context);
-        artSet = std::make_unique<ArtSet>(*context);
+        if (!window.Open(WENLOW_BENCH_SOURCE_DIR)) return false;
+        renderer = std::make_unique<PetRenderer>(*window.context);
+        artSet = std::make_unique<ArtSet>(*window.context);
         if (artSet->load("dat\\farm-artset.dat") == 0) return false;
         CRandom designs(3);
         for (int i = 0; i < 5; ++i) {
@@ -56,26 +46,26 @@ struct Farm {
         for (int slot = 0; slot < InventoryView::kBoardSlots; ++slot) {
             char name[32];
             std::snprintf(name, sizeof name, "dat\\item%02d%02d.png", 1 + slot % 6, slot % 8);
-            potions.push_back(context->GetPicture(name));
+            potions.push_back(window.context->GetPicture(name));
         }
         return true;
     }
 
     void Frame() {
         ++frame;
-        for (ClientPet& pet : pets) MoveFarmPet(pet, random);
-        context->FrameBegin(0xFF000000u);
+        for (ClientPet& pet : pets) MoveFarmPet(pet, window.random);
+        window.context->FrameBegin(0xFF000000u);
         artSet->draw();
         for (ClientPet& pet : pets) renderer->drawPet(pet, frame);
-        if (Picture* board = context->GetPicture("dat\\InvSlotBoard.png")) board->DrawCentered(695, 125, true);
+        if (Picture* board = window.context->GetPicture("dat\\InvSlotBoard.png")) board->DrawCentered(695, 125, true);
         for (int slot = 0; slot < InventoryView::kBoardSlots; ++slot) {
             float x = 0, y = 0;
             InventoryView::SlotCentre(slot, x, y);
             if (potions[static_cast<size_t>(slot)]) potions[static_cast<size_t>(slot)]->DrawCentered(x, y, true);
         }
-        context->DrawText("1234", 3, 55, 55, 55, 255, 96, 44, 798, 200, false, false);
-        context->DrawText("tester's farm", 4, 255, 255, 255, 255, 2, 100, 598, 150, true, false);
-        context->FrameEnd();
+        window.context->DrawText("1234", 3, 55, 55, 55, 255, 96, 44, 798, 200, false, false);
+        window.context->DrawText("tester's farm", 4, 255, 255, 255, 255, 2, 100, 598, 150, true, false);
+        window.context->FrameEnd();
     }
 };
 

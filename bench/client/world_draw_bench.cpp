@@ -13,7 +13,7 @@
 #include "client/pet_movement.h"
 #include "client/pet_renderer.h"
 #include "client/world_map.h"
-#include "engine/d3d_application.h"
+#include "bench/support/bench_window.h"
 #include "engine/draw_context.h"
 #include "engine/font_slots.h"
 #include "engine/game_files.h"
@@ -23,9 +23,7 @@
 namespace {
 
 struct World {
-    std::unique_ptr<D3DApplication> application;
-    CRandom random{1};
-    std::unique_ptr<DrawContext> context;
+    BenchWindow window;
     std::unique_ptr<PetRenderer> renderer;
     std::unique_ptr<ArtSet> artSet;
     ClientWorldMap map;
@@ -33,17 +31,9 @@ struct World {
     int frame = 0;
 
     bool Open() {
-        if (!std::getenv("DISPLAY")) return false;
-        SetGameDirectory(WENLOW_BENCH_SOURCE_DIR);
-        application = std::make_unique<D3DApplication>();
-        application->SetScreenSize(kScreenWidth, kScreenHeight);
-        application->SetShowErrorBoxes(false);
-        if (!application->Create(true)) return false;
-        context = std::make_unique<DrawContext>(*application->Device(), nullptr, DrawContext::Clock{}, random);
-        context->Initialise();
-        if (!LoadFonts(*context)) return false;
-        renderer = std::make_unique<PetRenderer>(*context);
-        artSet = std::make_unique<ArtSet>(*context);
+        if (!window.Open(WENLOW_BENCH_SOURCE_DIR)) return false;
+        renderer = std::make_unique<PetRenderer>(*window.context);
+        artSet = std::make_unique<ArtSet>(*window.context);
         if (artSet->load("dat\\world-artset.dat") == 0) return false;
         if (!map.load(ResolveGamePath(kWorldMapFileName).c_str())) return false;
         CRandom designs(5);
@@ -59,19 +49,19 @@ struct World {
             pet.targetY = pet.y;
             pets.push_back(pet);
         }
-        context->View().centreX = 600.0f;
-        context->View().centreY = 1400.0f;
+        window.context->View().centreX = 600.0f;
+        window.context->View().centreY = 1400.0f;
         return true;
     }
 
     void Frame() {
         ++frame;
         for (ClientPet& pet : pets) MoveOtherPlayersPet(pet, map);
-        context->FrameBegin(0xFF000000u);
+        window.context->FrameBegin(0xFF000000u);
         artSet->draw();
-        map.draw(*context);
+        map.draw(*window.context);
         for (ClientPet& pet : pets) renderer->drawPet(pet, frame, PetRenderer::kNoOverride, 0, 1, 1.0f, true);
-        context->FrameEnd();
+        window.context->FrameEnd();
     }
 };
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "engine/d3d_application.h"
+#include "bench/support/bench_window.h"
 #include "engine/draw_context.h"
 #include "engine/font_slots.h"
 #include "engine/game_files.h"
@@ -16,22 +16,12 @@
 namespace {
 
 struct Window {
-    std::unique_ptr<D3DApplication> application;
-    CRandom random{1};
-    std::unique_ptr<DrawContext> context;
+    BenchWindow window;
     std::unique_ptr<BounceScene> scene;
 
     bool Open() {
-        if (!std::getenv("DISPLAY")) return false;
-        SetGameDirectory(WENLOW_BENCH_SOURCE_DIR);
-        application = std::make_unique<D3DApplication>();
-        application->SetScreenSize(kScreenWidth, kScreenHeight);
-        application->SetShowErrorBoxes(false);
-        if (!application->Create(true)) return false;
-        context = std::make_unique<DrawContext>(*application->Device(), nullptr, DrawContext::Clock{}, random);
-        context->Initialise();
-        if (!LoadFonts(*context)) return false;
-        scene = std::make_unique<BounceScene>(*context, 10);
+        if (!window.Open(WENLOW_BENCH_SOURCE_DIR)) return false;
+        scene = std::make_unique<BounceScene>(*window.context, 10);
         if (!scene->Load()) return false;
         // Lives long enough that the pools stay full while the benchmark runs.
         for (ParticleEmitter3D* emitter : {&scene->Sparks(), &scene->Exhaust()}) {
@@ -45,11 +35,11 @@ struct Window {
 
     void Frame() {
         scene->Update();
-        context->FrameBegin(PackColour(40, 48, 80, 255));
+        window.context->FrameBegin(PackColour(40, 48, 80, 255));
         scene->Draw();
-        context->DrawText("Score 700", 2, 255, 255, 255, 255, 80, 574, 800, 600, false, false);
-        context->DrawText("Time Left 1234", 2, 255, 255, 255, 255, 200, 574, 800, 600, false, false);
-        context->FrameEnd();
+        window.context->DrawText("Score 700", 2, 255, 255, 255, 255, 80, 574, 800, 600, false, false);
+        window.context->DrawText("Time Left 1234", 2, 255, 255, 255, 255, 200, 574, 800, 600, false, false);
+        window.context->FrameEnd();
     }
 };
 

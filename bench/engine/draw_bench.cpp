@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/d3d_application.h"
+#include "bench/support/bench_window.h"
 #include "engine/draw_context.h"
 #include "engine/font_slots.h"
 #include "engine/game_files.h"
@@ -17,21 +17,11 @@
 namespace {
 
 struct Scene {
-    std::unique_ptr<D3DApplication> application;
-    CRandom random;
-    std::unique_ptr<DrawContext> context;
+    BenchWindow window;
     std::vector<std::unique_ptr<Picture>> pictures;
 
     bool Open() {
-        if (!std::getenv("DISPLAY")) return false;
-        SetGameDirectory(WENLOW_BENCH_SOURCE_DIR);
-        application = std::make_unique<D3DApplication>();
-        application->SetScreenSize(kScreenWidth, kScreenHeight);
-        application->SetShowErrorBoxes(false);
-        if (!application->Create(true)) return false;
-        context = std::make_unique<DrawContext>(*application->Device(), nullptr, DrawContext::Clock{}, random);
-        context->Initialise();
-        if (!LoadFonts(*context)) return false;
+        if (!window.Open(WENLOW_BENCH_SOURCE_DIR)) return false;
         // A handful of pictures of typical sizes, as a screen full of pets, items and buttons has.
         const int sizes[5] = {16, 32, 48, 64, 128};
         for (int i = 0; i < 5; ++i) {
@@ -39,14 +29,14 @@ struct Scene {
             std::vector<uint32_t> texels(static_cast<size_t>(s) * s);
             for (int y = 0; y < s; ++y)
                 for (int x = 0; x < s; ++x) texels[y * s + x] = ((x + y) % 7 == 0) ? 0u : 0xFF406080u + i * 0x1020;
-            pictures.push_back(Picture::FromTexels(*context, s, s, std::move(texels)));
+            pictures.push_back(Picture::FromTexels(*window.context, s, s, std::move(texels)));
         }
         return true;
     }
 
     void Frame(int frame, int pictureCount, int textLines) {
-        context->FrameBegin(PackColour(0, 0, 30, 255));
-        context->SetTextureAddress(TextureAddress::Clamp);  // as the screens' art sets leave it
+        window.context->FrameBegin(PackColour(0, 0, 30, 255));
+        window.context->SetTextureAddress(TextureAddress::Clamp);  // as the screens' art sets leave it
         for (int i = 0; i < pictureCount; ++i) {
             Picture* picture = pictures[i % pictures.size()].get();  // a different picture every time
             const float x = static_cast<float>((i * 37 + frame) % 800);
@@ -56,10 +46,10 @@ struct Scene {
         }
         for (int line = 0; line < textLines; ++line) {
             const float top = static_cast<float>((line * 3) % 590);
-            context->DrawText("The quick brown fox jumps over the lazy dog 0123456789", 1 + line % 4, 255, 255, 255,
+            window.context->DrawText("The quick brown fox jumps over the lazy dog 0123456789", 1 + line % 4, 255, 255, 255,
                               255, 10, top, 790, top + 40, line % 2 == 0, false);
         }
-        context->FrameEnd();
+        window.context->FrameEnd();
     }
 };
 
