@@ -8,6 +8,8 @@
 
 #include "model/pet_design.h"
 
+struct FarmPet;
+
 inline constexpr float kUnsetPosition = -77777.0f;
 
 struct ClientPet {
@@ -31,3 +33,7 @@ struct ClientPet {
     std::string name;  // world pets: the player's name
     int32_t adminFlag = 0;
 };
+
+// The colour, pattern, qualities, age and lifespan a pet message carries; values that are not
+// numbers become 0.
+void CopyCarriedStats(ClientPet& pet, const FarmPet& stats);

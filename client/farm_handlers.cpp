@@ -10,8 +10,6 @@
 namespace {
 constexpr int kFarmSlots = 5;
 
-float FiniteOrZero(float value) { return std::isfinite(value) ? value : 0.0f; }
-
 void StoreFarmPet(ClientGame& game, const GetFarmPetMessage& message) {
     if (message.slot < 0 || message.slot >= kFarmSlots) return;
     ClientSession& session = game.session();
@@ -24,18 +22,8 @@ void StoreFarmPet(ClientGame& game, const GetFarmPetMessage& message) {
         session.farmPets.push_back(fresh);
         pet = &session.farmPets.back();
     }
-    const FarmPet& stats = message.pet;
     pet->id = message.slot;
-    pet->red = stats.red_;
-    pet->green = stats.green_;
-    pet->blue = stats.blue_;
-    pet->pattern = stats.pattern_;
-    pet->quality1 = FiniteOrZero(stats.quality1_);
-    pet->quality2 = FiniteOrZero(stats.quality2_);
-    pet->quality3 = FiniteOrZero(stats.quality3_);
-    pet->fourthValue = FiniteOrZero(stats.fourthValue_);
-    pet->age = FiniteOrZero(stats.age_);
-    pet->lifespan = FiniteOrZero(stats.lifespan_);
+    CopyCarriedStats(*pet, message.pet);
     CRandom& random = game.context().Random();
     pet->x = 100.0f + static_cast<float>(random.Next()) * 0.018311106f;
     pet->y = 400.0f + static_cast<float>(random.Next()) * 0.003051851f;

@@ -14,8 +14,6 @@
 namespace {
 constexpr float kJumpDistance = 360.0f;
 
-float FiniteOrZero(float value) { return std::isfinite(value) ? value : 0.0f; }
-
 void PlayerArrives(ClientGame& game, const PlayerArrivesMessage& message) {
     ClientSession& session = game.session();
     // A pet announced again replaces the old one; a selection, kept by id, moves to the new one.
@@ -30,17 +28,8 @@ void PlayerArrives(ClientGame& game, const PlayerArrivesMessage& message) {
     SanitiseReceivedDesign(pet.design);
     pet.id = message.connectionId;
     pet.playersPet = true;
-    pet.red = message.pet.red_;
-    pet.green = message.pet.green_;
-    pet.blue = message.pet.blue_;
-    pet.pattern = message.pet.pattern_;
+    CopyCarriedStats(pet, message.pet);
     pet.adminFlag = message.level;
-    pet.quality1 = FiniteOrZero(message.pet.quality1_);
-    pet.quality2 = FiniteOrZero(message.pet.quality2_);
-    pet.quality3 = FiniteOrZero(message.pet.quality3_);
-    pet.fourthValue = FiniteOrZero(message.pet.fourthValue_);
-    pet.age = FiniteOrZero(message.pet.age_);
-    pet.lifespan = FiniteOrZero(message.pet.lifespan_);
     pet.x = pet.y = kNoWorldPosition;
     pet.vx = pet.vy = 0.0f;
     pet.scale = 0.3f;
