@@ -45,6 +45,7 @@ void FileWriter::Queue(const std::string& path, std::string contents, std::strin
         if (!removeWhenWritten.empty()) entry->second.removeWhenWritten = std::move(removeWhenWritten);
         if (place == Place::Last) entry->second.last = true;
         if (place == Place::First) entry->second.last = false;
+        if (place != Place::Kept) entry->second.first = place == Place::First;
         if (!added && place != Place::Kept) order_.erase(std::find(order_.begin(), order_.end(), path));
         if (place == Place::First) {
             order_.push_front(path);
@@ -129,8 +130,9 @@ void FileWriter::Run() {
         } else {
             ++failures_;
             failing_ = true;
-            // Back to the front, unless a newer text came meanwhile: that one goes first, or
-            // stays where it is when it was queued last (it must wait for the files ahead).
+            // Back to the front, behind the files queued with WriteFirst while it was being
+            // written, unless a newer text came meanwhile: that one goes first, or stays where
+            // it is when it was queued last (it must wait for the files ahead).
             auto [entry, added] = pending_.try_emplace(writingPath_);
             if (added) {
                 entry->second.contents = std::move(writingContents_);
@@ -138,7 +140,11 @@ void FileWriter::Run() {
             if (entry->second.removeWhenWritten.empty()) entry->second.removeWhenWritten = std::move(writingRemoves_);
             if (added || !entry->second.last) {
                 if (!added) order_.erase(std::find(order_.begin(), order_.end(), writingPath_));
-                order_.push_front(writingPath_);
+                const auto behindFirst = std::find_if(order_.begin(), order_.end(), [this](const std::string& path) {
+                    const auto queued = pending_.find(path);
+                    return queued == pending_.end() || !queued->second.first;
+                });
+                order_.insert(behindFirst, writingPath_);
             }
             DebugPrintLine("FileWriter: could not write %s; %d files wait, next try in %d ms",
                            writingPath_.c_str(), static_cast<int>(order_.size()), static_cast<int>(retry.count()));

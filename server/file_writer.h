@@ -56,7 +56,8 @@ private:
     struct PendingFile {
         std::string contents;
         std::string removeWhenWritten;
-        bool last = false;  // queued with WriteLast: keeps its place behind the others
+        bool last = false;   // queued with WriteLast: keeps its place behind the others
+        bool first = false;  // queued with WriteFirst: stays ahead of a failed write sent back
     };
     enum class Place { Kept, First, Last };
     void Queue(const std::string& path, std::string contents, std::string removeWhenWritten, Place place);

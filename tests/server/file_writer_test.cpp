@@ -70,8 +70,12 @@ TEST(FileWriter, AFileWrittenLastGoesBehindTheQueueAndOneWrittenFirstAhead) {
         EXPECT_FALSE(std::filesystem::exists(index)) << "the index went ahead of the user file it names";
 
         std::filesystem::create_directories(folder + "/credits");
+        // Also when the call comes while the writer is trying the user file again: that one
+        // goes back behind it.
         files.WriteFirst(credits, "700 7\n");
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        for (int waited = 0; waited < 5000 && !std::filesystem::exists(credits); waited += 10) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         EXPECT_EQ(Contents(credits), "700 7\n") << "not written ahead of the files that wait";
         EXPECT_FALSE(std::filesystem::exists(user));
 
