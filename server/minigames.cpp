@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "model/minigame_flag.h"
+#include "model/minigame_rules.h"
 #include "model/random_potion.h"
 #include "base/c_random.h"
 #include "base/debug_output.h"
@@ -82,6 +83,7 @@ void MinigamesArea::OnMiniGameStart(ServerPlayer& player, const MiniGameStartMes
     ctx_.Flags().ForEachFlagAt(x, y, [this, &player](int index, const MinigameFlag& flag) {
         if (!IsPlayableFlag(flag)) return;
         player.minigameLocation_ = index;
+        player.minigameStartedAt_ = ctx_.Now();
         player.minigameTimer_.Arm(kMinigameSeconds, ctx_.Now());
     });
 }
@@ -107,6 +109,15 @@ void MinigamesArea::OnMiniGameStop(ServerPlayer& player, const MiniGameStopMessa
     if (result < kResultFail || result > kResultThreeStars) {
         DebugPrintLine("Client Error: miniGameStop from %d with result %d", sender, result);
         EndMinigame(player);
+        return;
+    }
+    const MinigameFlag& flag = ctx_.Flags()[location];
+    const uint32_t elapsed = ctx_.Now() - player.minigameStartedAt_;
+    if (!IsPlausibleMinigameResult(flag.kindName_, result, elapsed)) {
+        // Sooner than the game can be won: a tampered client. It counts as a fail.
+        DebugPrintLine("Client Error: %d claimed result %d of %s after %u ms", sender, result, flag.title_, elapsed);
+        ctx_.Totals().Add("minigame result too fast", 1);
+        RecordMinigame(player, location, kResultFail);
         return;
     }
     RecordMinigame(player, location, result);

@@ -92,6 +92,7 @@ public:
     float x_ = kHomeX;
     float y_ = kHomeY;
     int32_t minigameLocation_ = -1;
+    uint32_t minigameStartedAt_ = 0;  // milliseconds of the server's clock
     bool groundPrize_ = false;  // a minigame prize may lie in the ground slots
     float prizeX_ = 0.0f;
     float prizeY_ = 0.0f;

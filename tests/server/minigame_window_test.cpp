@@ -7,6 +7,7 @@
 #include <fstream>
 #include <limits>
 
+#include "model/minigame_rules.h"
 #include "tests/server/minigame_test_map.h"
 #include "tests/server/trading_core_fixture.h"
 
@@ -34,13 +35,13 @@ protected:
         return *player;
     }
 
-    // Starts at the level-4 flag, lets the clock run, stops with the result.
-    void Play(int32_t result, uint32_t milliseconds = 60 * 1000) {
-        endpoint_.Deliver(kWalker, Start(kLevel4X, kFlagY));
+    // Starts at the flag (the level-4 one unless told), lets the clock run, stops with the result.
+    void Play(int32_t result, uint32_t milliseconds = 60 * 1000, float x = kLevel4X) {
+        endpoint_.Deliver(kWalker, Start(x, kFlagY));
         server_->Tick();
         clock_.Advance(milliseconds);
         endpoint_.Deliver(kWalker, Encode(SHeartbeatMessage{}));  // no idle kick however long the game
-        endpoint_.Deliver(kWalker, Stop(result, kLevel4X, kFlagY));
+        endpoint_.Deliver(kWalker, Stop(result, x, kFlagY));
         server_->Tick();
     }
 
@@ -101,7 +102,7 @@ TEST_F(MinigameWindow, RewardsComeWithTheOddsOfTheStars) {
             walker.pets_[0].age_ = 0.0f;
             for (int slot = 0; slot < 25; ++slot) walker.items_[slot] = ItemSlot{};
             const int32_t money = walker.money_;
-            Play(odds.result, 1000 + 7 * static_cast<uint32_t>(game));
+            Play(odds.result, 60 * 1000 + 7 * static_cast<uint32_t>(game));
             ASSERT_EQ(walker.pets_[0].age_, 1.0f);
             if (walker.items_[0].IsOccupied()) {
                 ++potions;
@@ -145,6 +146,32 @@ TEST_F(MinigameWindow, AFullInventoryGetsNoPotionAndMoneyStopsAtTheTop) {
     endpoint_.Deliver(kWalker, MakeWorldPos(kLevel4X + 250.0f, kFlagY));
     server_->Tick();
     EXPECT_FALSE(walker.items_[20].IsOccupied());
+}
+
+// A result sooner than the game can honestly reach it is recorded and rewarded as a fail.
+TEST_F(MinigameWindow, AResultSoonerThanTheGameAllowsCountsAsAFail) {
+    ServerPlayer& walker = Walker();
+    endpoint_.Deliver(kWalker, MakeWorldPos(kSquareFallX, kFlagY));
+    server_->Tick();
+    // Three stars need 201 cells: the intro, 51 blocks and the game-over display, 25 ms a frame.
+    const uint32_t honest = SquareFallShortestFrames(201) * kMinigameFrameMilliseconds;
+    EXPECT_EQ(honest, (100u + 51u + 100u) * 25u);
+    Play(4, honest, kSquareFallX);
+    EXPECT_EQ(Total("SquareFall  Level 3 3 STARS"), 1);
+    EXPECT_EQ(walker.money_, 4);
+
+    Play(4, honest - kMinigameNetworkSlackMilliseconds - 1, kSquareFallX);
+    EXPECT_EQ(Total("minigame result too fast"), 1);
+    EXPECT_EQ(Total("SquareFall  Level 3 3 STARS"), 1);
+    EXPECT_EQ(Total("SquareFall  Level 3 FAIL"), 1);
+    EXPECT_EQ(walker.pets_[0].age_, 2.0f);
+    EXPECT_EQ(walker.money_, 4);
+    EXPECT_EQ(walker.minigameLocation_, -1);
+
+    // A fail is never too fast.
+    Play(1, 10, kSquareFallX);
+    EXPECT_EQ(Total("SquareFall  Level 3 FAIL"), 2);
+    EXPECT_EQ(Total("minigame result too fast"), 1);
 }
 
 TEST_F(MinigameWindow, ResultsOutsideOneToFourEndTheGameWithoutRecordingIt) {
