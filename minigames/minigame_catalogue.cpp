@@ -1,0 +1,27 @@
+#include "minigames/minigame_catalogue.h"
+
+#include "minigames/squarefall_game.h"
+
+namespace {
+template <typename Game>
+std::unique_ptr<Minigame> Make(const MinigameSetup& setup, MinigameServices& services) {
+    return std::make_unique<Game>(setup, services);
+}
+
+constexpr MinigameEntry kMinigames[] = {
+    {"squarefall", &Make<SquareFallGame>},
+};
+}  // namespace
+
+const MinigameEntry* FindMinigame(std::string_view kindName) {
+    for (const MinigameEntry& entry : kMinigames) {
+        if (kindName == entry.kindName) return &entry;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<Minigame> CreateMinigame(std::string_view kindName, const MinigameSetup& setup,
+                                         MinigameServices& services) {
+    const MinigameEntry* entry = FindMinigame(kindName);
+    return entry ? entry->make(SanitisedSetup(setup), services) : nullptr;
+}
