@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "base/debug_output.h"
+#include "client/client_minigames.h"
 #include "client/client_texts.h"
 #include "client/dialogs.h"
 #include "client/farm_screen.h"
@@ -62,6 +63,7 @@ ClientGame::ClientGame(const ClientEnvironment& environment)
     help_ = std::make_unique<TextPageDialog>(*this, TextPageDialog::Kind::Help);
     guideDialog_ = std::make_unique<GuideDialog>(*this);
     releasePet_ = std::make_unique<ReleasePetDialog>(*this);
+    minigames_ = std::make_unique<ClientMinigames>(*this);
 }
 
 ClientGame::~ClientGame() {
@@ -107,6 +109,7 @@ void ClientGame::initialise() {
 void ClientGame::shutdown() {
     if (!initialised_) return;
     initialised_ = false;
+    minigames_->abandon();
     guide_.clear();
     dialogs_.shutdown();
     screen_->current().run(RoutineEvent::Leave);
@@ -120,6 +123,7 @@ void ClientGame::shutdown() {
 void ClientGame::connect() { connection_.connect(); }
 
 void ClientGame::disconnect() {
+    minigames_->abandon();
     connection_.close();
     session_.Reset();
     eulaPending_ = false;
@@ -217,9 +221,16 @@ void ClientGame::update() {
     for (ParticleEmitter* emitter : {sparkEmitter_.get(), glowEmitter_.get(), alertEmitter_.get()}) {
         if (emitter) emitter->Update(1.0f);
     }
+    // While a game runs it has the frame; the screen carries on where it was when it ends.
+    if (minigames_->running()) {
+        minigames_->runner().update();
+        return;
+    }
     screen_->send(RoutineEvent::Update);
     if (dialogsEnabled_) updateDialogLayer();
 }
+
+bool ClientGame::minigameRunning() const { return minigames_->running(); }
 
 void ClientGame::updateDialogLayer() {
     guide_.retireDone();
@@ -234,6 +245,21 @@ void ClientGame::updateDialogLayer() {
 
 void ClientGame::draw() {
     widgets_.beginFrame();
+    if (minigames_->running()) {
+        minigames_->runner().draw();
+    } else {
+        drawScreen();
+    }
+    drawGuideMessage();
+    drawParticles();
+    drawMoneyChange();
+    drawCursor();
+    widgets_.endFrame();
+    typedChars_.Clear();
+    drawTooltip();
+}
+
+void ClientGame::drawScreen() {
     screen_->send(RoutineEvent::Draw);
     inventory_.draw();
     inventory_.drawDraggedItem();
@@ -246,13 +272,6 @@ void ClientGame::draw() {
         }
     }
     if (dialogsEnabled_) dialogs_.draw();
-    drawGuideMessage();
-    drawParticles();
-    drawMoneyChange();
-    drawCursor();
-    widgets_.endFrame();
-    typedChars_.Clear();
-    drawTooltip();
 }
 
 void ClientGame::drawGuideMessage() {
@@ -303,6 +322,10 @@ void ClientGame::drawTooltip() {
 // ---- input ----
 
 void ClientGame::onKey(int virtualKey, bool isDown) {
+    if (minigames_->running()) {
+        minigames_->runner().key(virtualKey, isDown);
+        return;
+    }
     if (!isDown && dialogsEnabled_ && !controlHeld_) {
         if (virtualKey == vk::kEscape) {
             if (dialogs_.isCurrent(*mainMenu_)) {
@@ -352,9 +375,16 @@ void ClientGame::onChar(int ch) {
     }
 }
 
-void ClientGame::onMouseMove(int x, int y) { context_.Mouse() = {x, y}; }
+void ClientGame::onMouseMove(int x, int y) {
+    context_.Mouse() = {x, y};
+    minigames_->runner().mouseMove(x, y);
+}
 
 void ClientGame::onMouseButton(bool isLeft, bool isDown) {
+    if (minigames_->running()) {
+        if (isLeft) minigames_->runner().leftButton(isDown);
+        return;
+    }
     (isLeft ? leftHeld_ : rightHeld_) = isDown;
     widgets_.mouseButton(isLeft, isDown);
     if (!isLeft) return;

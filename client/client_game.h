@@ -1,6 +1,6 @@
 #pragma once
-// The game client. It routes: input, update and draw go to the current screen (or, later, a
-// running minigame) and to the dialog layer; the server's messages go to the handler groups
+// The game client. It routes: input, update and draw go to the current screen (or, while one
+// runs, the minigame instead) and to the dialog layer; the server's messages go to the handler groups
 // registered on the client's own registry. It keeps the connection, the status line, the chat
 // log, the guide's queue and the tutorial flags; what a log-out forgets lives in the session.
 
@@ -41,6 +41,7 @@ class EulaDialog;
 class TextPageDialog;
 class GuideDialog;
 class ReleasePetDialog;
+class ClientMinigames;
 
 // What the client is handed by the program that runs it.
 struct ClientEnvironment {
@@ -151,6 +152,11 @@ public:
     // The item name shown on a tag at the pointer this frame.
     void setTooltip(const std::string& text) { tooltipText_ = text; }
     void setCursor(const char* pictureFile, int offsetX, int offsetY);
+    void hideCursor() { cursorPicture_ = nullptr; }
+    bool cursorShown() const { return cursorPicture_ != nullptr; }
+    // The running minigame, if any, and starting one.
+    ClientMinigames& minigames() { return *minigames_; }
+    bool minigameRunning() const;
     // Forgets held arrow keys and mouse buttons (a screen change starts from rest).
     void clearHeldInput();
     HeldArrows heldArrows() const { return {arrowLeft_, arrowRight_, arrowUp_}; }
@@ -163,6 +169,7 @@ public:
 
 private:
     void updateDialogLayer();
+    void drawScreen();
     void drawGuideMessage();
     void drawMoneyChange();
     void drawParticles();
@@ -204,6 +211,7 @@ private:
     std::unique_ptr<TextPageDialog> help_;
     std::unique_ptr<GuideDialog> guideDialog_;
     std::unique_ptr<ReleasePetDialog> releasePet_;
+    std::unique_ptr<ClientMinigames> minigames_;
     PetRenderer petRenderer_;
     InventoryView inventory_;
     ClientWorldMap worldMap_;

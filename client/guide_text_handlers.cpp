@@ -1,4 +1,5 @@
 #include "client/client_game.h"
+#include "client/client_minigames.h"
 #include "client/client_handler_table.h"
 #include "client/client_handlers.h"
 #include "client/client_texts.h"
@@ -14,6 +15,9 @@ void RegisterGuideTextHandlers(ClientHandlerTable& table, ClientGame& game) {
     table.On<TemplateBadBoundsMessage>(
         [&game](const TemplateBadBoundsMessage&) { game.guide().say(kTemplateBadBoundsText); });
     table.On<TradeFailMessage>([&game](const TradeFailMessage& message) { game.guide().say(TradeFailText(message.reason)); });
-    // The running minigame, once there are minigames, ends here without a "miniGameStop".
-    table.On<PetTooOldMessage>([&game](const PetTooOldMessage&) { game.guide().say(kPetTooOldText); });
+    // A running game ends here without a "miniGameStop": the server opened none.
+    table.On<PetTooOldMessage>([&game](const PetTooOldMessage&) {
+        game.guide().say(kPetTooOldText);
+        game.minigames().abandon();
+    });
 }

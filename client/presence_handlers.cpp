@@ -3,6 +3,7 @@
 
 #include "base/debug_output.h"
 #include "client/client_game.h"
+#include "client/client_minigames.h"
 #include "client/client_handler_table.h"
 #include "client/client_handlers.h"
 #include "client/pet_movement.h"
@@ -75,6 +76,7 @@ void RegisterPresenceHandlers(ClientHandlerTable& table, ClientGame& game) {
     });
     table.On<LeaveWorldMessage>([&game](const LeaveWorldMessage&) {
         game.session().trade = TradeState{};  // a trade never outlives the world
+        game.minigames().abandon();           // nor does a game, which the server has ended
         game.switchToFarm();
     });
     table.On<PlayerArrivesMessage>([&game](const PlayerArrivesMessage& message) { PlayerArrives(game, message); });

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "client/client_game.h"
+#include "client/client_minigames.h"
 #include "client/pet_movement.h"
 #include "client/pet_renderer.h"
 #include "client/pet_statistics.h"
@@ -113,6 +114,7 @@ void WorldScreen::draw() {
     for (ClientPet& pet : game_.session().worldPets) drawPet(pet);
 
     game_.setAtStore(false);
+    minigameFlag_ = -1;
     if (game_.session().OwnPet()) {
         if (Picture* border = context.GetPicture("dat\\moneyBorder.png")) {
             border->DrawRotated(90, 50, 0.0f, 0.7f, 255, 255, 255, 255);
@@ -178,11 +180,13 @@ void WorldScreen::drawFlagsAtOwnPet() {
     if (!own) return;
     DrawContext& context = game_.context();
     const ScreenView& view = context.View();
-    game_.worldMap().flags().ForEachFlagAt(own->x, own->y, [&](int, const MinigameFlag& flag) {
+    game_.worldMap().flags().ForEachFlagAt(own->x, own->y, [&](int index, const MinigameFlag& flag) {
         if (flag.IsStore()) {
             game_.setAtStore(true);
             return;
         }
+        // The server starts the last flag in table order that the pet is at: so does the client.
+        if (ClientMinigames::HasGame(flag)) minigameFlag_ = index;
         const float sx = view.ScreenX(static_cast<float>(flag.x_)), sy = view.ScreenY(static_cast<float>(flag.y_));
         context.DrawText(flag.title_, 2, 0, 0, 0, 155, sx - 198, sy + 12, sx + 202, sy + 32, true, false);
         context.DrawText(flag.title_, 2, 255, 235, 255, 255, sx - 200, sy + 10, sx + 200, sy + 30, true, false);
@@ -205,6 +209,15 @@ bool WorldScreen::drawButtons() {
     if (widgets.textButton(kHelpId, "Help", 2, true)) game_.openHelp(1);
     layout.step(1, 0);
     if (widgets.textButton(kOptionsId, "Options", 2, true)) game_.openMainMenu();
+    if (minigameFlag_ >= 0) {
+        layout.step(1, 0);
+        if (widgets.textButton(kPlayMinigameId, "Play Minigame", 2, true)) {
+            if (!game_.dialogs().isOpen() && !game_.minigameRunning()) {
+                game_.minigames().startAt(game_.worldMap().flags()[minigameFlag_]);
+            }
+            return false;
+        }
+    }
 
     layout.set(2, 532, 140, 563);
     if (session.trade.visible) {

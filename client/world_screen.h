@@ -2,7 +2,8 @@
 // The shared world: the side view of platforms and flags where the player's own pet walks with
 // the arrow keys and other players' pets follow their reported positions. A click selects a
 // pet and shows its statistics with the friend, ignore, trade and (for administrators) removal
-// buttons; near a flag its title shows, at the store the ground slots and "Convert".
+// buttons; near a flag its title shows with "Play Minigame", at the store the ground slots and
+// "Convert".
 
 #include "uikit/art_set.h"
 #include "uikit/routine.h"
@@ -13,7 +14,7 @@ struct ClientPet;
 class WorldScreen : public Routine {
 public:
     static constexpr int kBackToFarmId = 5, kFriendId = 7, kIgnoreId = 8, kTradeWithId = 9, kAgreeId = 10,
-                         kCancelTradeId = 11, kForceId = 12, kOptionsId = 25, kHelpId = 26, kConvertId = 30;
+                         kCancelTradeId = 11, kForceId = 12, kPlayMinigameId = 6, kOptionsId = 25, kHelpId = 26, kConvertId = 30;
 
     explicit WorldScreen(ClientGame& game);
     Routine* run(RoutineEvent event) override;
@@ -35,4 +36,5 @@ private:
     ClientGame& game_;
     ArtSet artSet_;
     bool artLoaded_ = false;
+    int minigameFlag_ = -1;  // this frame: the flag at the own pet whose game "Play Minigame" starts
 };

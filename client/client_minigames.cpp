@@ -1,0 +1,59 @@
+#include "client/client_minigames.h"
+
+#include "client/client_game.h"
+#include "engine/draw_context.h"
+#include "minigames/minigame_catalogue.h"
+#include "model/minigame_flag.h"
+#include "protocol/minigame_messages.h"
+
+ClientMinigames::ClientMinigames(ClientGame& game) : game_(game), runner_(*this, *this) {}
+
+bool ClientMinigames::HasGame(const MinigameFlag& flag) {
+    return !flag.IsStore() && FindMinigame(flag.kindName_) != nullptr;
+}
+
+bool ClientMinigames::startAt(const MinigameFlag& flag) {
+    const ClientPet* own = game_.session().OwnPet();
+    if (!own || !HasGame(flag)) return false;
+    MinigameSetup setup;
+    setup.level = flag.level_;
+    setup.pet.design = own->design;
+    setup.pet.red = own->red;
+    setup.pet.green = own->green;
+    setup.pet.blue = own->blue;
+    setup.pet.quality1 = own->quality1;
+    setup.pet.quality2 = own->quality2;
+    setup.pet.quality3 = own->quality3;
+    setup.seed = game_.clock().Now();
+    if (!runner_.start(flag.kindName_, setup, own->x, own->y)) return false;
+    const PointerPosition& mouse = game_.context().Mouse();
+    runner_.mouseMove(mouse.x, mouse.y);
+    return true;
+}
+
+DrawContext& ClientMinigames::context() { return game_.context(); }
+void ClientMinigames::playSound(const char* fileName) { game_.playSound(fileName); }
+const ChatLog& ClientMinigames::chatLog() const { return game_.chatLog(); }
+
+void ClientMinigames::setPointerVisible(bool visible) {
+    if (visible) {
+        game_.setCursor("dat\\mouse.png", 30, 30);
+    } else {
+        game_.hideCursor();
+    }
+}
+
+void ClientMinigames::minigameStarted(float x, float y) {
+    MiniGameStartMessage start;
+    start.x = x;
+    start.y = y;
+    game_.connection().send(start);
+}
+
+void ClientMinigames::minigameStopped(int32_t result, float x, float y) {
+    MiniGameStopMessage stop;
+    stop.result = result;
+    stop.x = x;
+    stop.y = y;
+    game_.connection().send(stop);
+}

@@ -1,0 +1,145 @@
+// Minigames in the client: "Play Minigame" at a flag starts the flag's game with a start
+// message, the game then has the frames and the input, and it ends with a stop from where it
+// started, or, when the world or the connection goes or the pet is too old, without one.
+
+#include <cstring>
+
+#include "client/client_minigames.h"
+#include "tests/client/client_fixture.h"
+
+namespace {
+constexpr int kPlayX = 497, kPlayY = 582;  // "Play Minigame", the fourth button of the lower row
+
+class ClientMinigameTest : public ClientTest {
+protected:
+    void SetUp() override {
+        ClientTest::SetUp();
+        SkipTutorial();
+        Start();
+        LogOn();  // player id 7
+        Deliver(LeaveFarmMessage{});
+        PlayerArrivesMessage arrives;
+        arrives.connectionId = 7;
+        arrives.pet.design_.parts_[0].type_ = kPartHead;
+        arrives.pet.design_.parts_[0].scale_ = 1.0f;
+        arrives.name = "me";
+        Deliver(arrives);
+        Frame();
+        ASSERT_TRUE(game_->isCurrentScreen(ScreenId::World));
+    }
+
+    // The first flag of the map with that kind name.
+    const MinigameFlag& FlagOf(const char* kindName) {
+        const FlagTable& flags = game_->worldMap().flags();
+        for (int i = 0; i < kFlagTableSize; ++i) {
+            if (std::strcmp(flags[i].kindName_, kindName) == 0) return flags[i];
+        }
+        ADD_FAILURE() << "no flag of " << kindName;
+        return flags[0];
+    }
+    // Keeps the own pet standing at the flag (the map has no platform under most flags).
+    void StandAt(const MinigameFlag& flag) {
+        ClientPet* own = game_->session().OwnPet();
+        ASSERT_NE(own, nullptr);
+        own->x = static_cast<float>(flag.x_);
+        own->y = static_cast<float>(flag.y_);
+        own->vx = own->vy = 0.0f;
+    }
+    void FrameAt(const MinigameFlag& flag, int x = -100, int y = -100, bool click = false) {
+        StandAt(flag);
+        Frame(x, y, click);
+    }
+    void PlayAt(const MinigameFlag& flag) {
+        FrameAt(flag, kPlayX, kPlayY);
+        FrameAt(flag, kPlayX, kPlayY, true);
+    }
+    void PressKey(int key) {
+        game_->onKey(key, true);
+        game_->onKey(key, false);
+    }
+};
+
+TEST_F(ClientMinigameTest, PlayMinigameStartsTheGameWhichEndsWithAStopFromWhereItStarted) {
+    const MinigameFlag& flag = FlagOf("squarefall");
+    FrameAt(flag);
+    EXPECT_NE(TextIn(2).find("Play Minigame"), std::string::npos) << TextIn(2);
+    PlayAt(flag);
+    ASSERT_TRUE(game_->minigameRunning());
+    MiniGameStartMessage start;
+    ASSERT_EQ(CountSent<MiniGameStartMessage>(), 1);
+    ASSERT_TRUE(LastSent(start));
+    EXPECT_EQ(start.x, static_cast<float>(flag.x_));
+    EXPECT_EQ(start.y, static_cast<float>(flag.y_));
+
+    // The game has the screen: its instructions, not the world's buttons.
+    Frame();
+    EXPECT_NE(TextIn(3).find("Use arrow keys to"), std::string::npos);
+    EXPECT_EQ(TextIn(2).find("Back To Farm"), std::string::npos);
+    // Enter belongs to the game: the chat does not take the keyboard.
+    PressKey(vk::kEnter);
+    EXPECT_NE(game_->ui().keyboardFocus, ClientGame::kChatFieldId);
+
+    const float startX = game_->session().OwnPet()->x;
+    PressKey(vk::kEscape);
+    Frame();
+    EXPECT_FALSE(game_->minigameRunning());
+    ASSERT_EQ(CountSent<MiniGameStopMessage>(), 1);
+    MiniGameStopMessage stop;
+    ASSERT_TRUE(LastSent(stop));
+    EXPECT_EQ(stop.result, 1);
+    EXPECT_EQ(stop.x, startX);
+    EXPECT_EQ(stop.y, static_cast<float>(flag.y_));
+    EXPECT_TRUE(game_->isCurrentScreen(ScreenId::World));
+    Frame();
+    EXPECT_NE(TextIn(2).find("Back To Farm"), std::string::npos);
+    EXPECT_FALSE(drawing_.device.DrawsOf("dat\\mouse.png").empty());
+    EXPECT_FALSE(game_->dialogs().isOpen()) << "Escape in the game opened the menu";
+}
+
+TEST_F(ClientMinigameTest, AGameEndsWithoutAStopWhenThePetIsTooOldTheWorldGoesOrTheConnection) {
+    const MinigameFlag& flag = FlagOf("squarefall");
+    struct Ending {
+        const char* what;
+        std::function<void()> end;
+    };
+    const Ending endings[] = {
+        {"petTooOld", [&] { Deliver(PetTooOldMessage{}); }},
+        {"leaveWorld", [&] { Deliver(LeaveWorldMessage{}); }},
+        {"disconnect", [&] { game_->disconnect(); }},
+    };
+    for (const Ending& ending : endings) {
+        if (!game_->isCurrentScreen(ScreenId::World)) {
+            LogOn();
+            Deliver(LeaveFarmMessage{});
+            PlayerArrivesMessage arrives;
+            arrives.connectionId = 7;
+            arrives.pet.design_.parts_[0].type_ = kPartHead;
+            Deliver(arrives);
+            Frame();
+        }
+        PlayAt(flag);
+        ASSERT_TRUE(game_->minigameRunning()) << ending.what;
+        game_->hideCursor();  // as a game that hides the pointer does
+        ending.end();
+        Frame();
+        EXPECT_FALSE(game_->minigameRunning()) << ending.what;
+        EXPECT_TRUE(game_->cursorShown()) << ending.what;
+        EXPECT_EQ(CountSent<MiniGameStopMessage>(), 0) << ending.what;
+        // The guide's word on the old pet would keep the next button from working.
+        game_->guide().clear();
+        if (game_->dialogs().isOpen()) game_->dialogs().close();
+    }
+    EXPECT_EQ(CountSent<MiniGameStartMessage>(), 3);
+}
+
+TEST_F(ClientMinigameTest, AFlagWhoseKindHasNoGameOffersNoButtonAndSendsNothing) {
+    const MinigameFlag& flag = FlagOf("gemdrop");
+    ASSERT_FALSE(ClientMinigames::HasGame(flag));
+    FrameAt(flag);
+    EXPECT_NE(TextIn(2).find(flag.title_), std::string::npos);  // the banner shows
+    EXPECT_EQ(TextIn(2).find("Play Minigame"), std::string::npos);
+    PlayAt(flag);
+    EXPECT_FALSE(game_->minigameRunning());
+    EXPECT_EQ(CountSent<MiniGameStartMessage>(), 0);
+}
+}  // namespace
