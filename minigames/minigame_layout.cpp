@@ -42,8 +42,19 @@ void DrawMinigameScore(DrawContext& context, const char* text) {
     context.DrawText(text, 3, 255, 255, 255, 255, 120, 505, 300, 600, false, false);
 }
 
+// Our faces run wider than the ones the panel was laid out for: a text whose longest line
+// would be cut at the screen's edge takes the next smaller font that fits.
 void DrawMinigameInstructions(DrawContext& context, const char* text, int fontSlot, float left, float top) {
-    context.DrawText(text, fontSlot, 255, 255, 255, 255, left, top, 800, 600, false, false);
+    const float room = 800.0f - left;
+    for (const int slot : {fontSlot, 2, 5}) {
+        const GlyphFont* font = context.FontSlot(slot);
+        int width = 0, height = 0;
+        if (font) font->MeasureText(text, width, height);
+        if (!font || static_cast<float>(width) <= room || slot == 5) {
+            context.DrawText(text, slot, 255, 255, 255, 255, left, top, 800, 600, false, false);
+            return;
+        }
+    }
 }
 
 void DrawMinigameChat(DrawContext& context, const ChatLog& chat) {

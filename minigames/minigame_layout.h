@@ -26,7 +26,8 @@ inline int StarsOfResult(int32_t result) { return result >= 2 && result <= 4 ? r
 void DrawMinigameStars(DrawContext& context, int stars, const StarPlaces& places = kScoreStripStars);
 // The score text in the box (120, 505)-(300, 600), large and white.
 void DrawMinigameScore(DrawContext& context, const char* text);
-// The instructions, white, from (left, top) to the screen's right and bottom edges.
+// The instructions, white, from (left, top) to the screen's right and bottom edges; in a
+// smaller font when a line would not fit.
 void DrawMinigameInstructions(DrawContext& context, const char* text, int fontSlot, float left, float top);
 // The chat panel of a game: two panel pieces and the 18 newest chat lines, newest lowest.
 void DrawMinigameChat(DrawContext& context, const ChatLog& chat);
