@@ -14,105 +14,9 @@ source "$source_dir/scripts/lib/xvfb.sh"
 start_xvfb
 
 work=$(mktemp -d /tmp/wenlow-e2e-XXXXXX)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
-  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
-  if [ "${KEEP_E2E:-0}" = 1 ]; then echo "kept $work"; else rm -rf "$work"; fi
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  for log in "$work"/*/game.log "$work"/*/server.log; do
-    [ -e "$log" ] && { echo "--- $log" >&2; tail -5 "$log" >&2; }
-  done
-  exit 1
-}
-
-free_port() {
-  python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1]); s.close()'
-}
-
-window=""
-# start_game DIR PORT SWITCHES...: starts the game in DIR and waits for its window.
-start_game() {
-  local dir=$1 port=$2
-  shift 2
-  (cd "$dir" && WENLOW_PORT=$port exec "$game" "$@" >>"$dir/game.log" 2>&1) &
-  game_pid=$!
-  pids+=("$game_pid")
-  for _ in $(seq 1 300); do
-    window=$(xdotool search --name '^Game$' 2>/dev/null | head -1 || true)
-    [ -n "$window" ] && break
-    kill -0 "$game_pid" 2>/dev/null || fail "the game ended at start"
-    sleep 0.1
-  done
-  [ -n "$window" ] || fail "no game window within 30 s"
-  sleep 1.5
-}
-
-stop_game() {
-  xdotool key --window "$window" Escape
-  sleep 0.5
-  click 420 383  # Quit Game
-  for _ in $(seq 1 100); do
-    kill -0 "$game_pid" 2>/dev/null || { wait "$game_pid" || fail "game exit code $?"; return 0; }
-    sleep 0.1
-  done
-  fail "the game did not quit within 10 s"
-}
-
-click() {
-  xdotool mousemove --window "$window" "$1" "$2"
-  sleep 0.15
-  xdotool mousemove --window "$window" $(($1 + 1)) "$2"
-  sleep 0.15
-  xdotool click 1
-  sleep 0.4
-}
-
-type_line() {
-  xdotool type --delay 40 "$1"
-  xdotool key Return
-  sleep 0.3
-}
-
-shot() {
-  xdotool mousemove --window "$window" 300 90
-  sleep 0.3
-  import -window "$window" "$work/$1.png"
-}
-
-# mean SHOT X Y W H: mean brightness 0 .. 1 of the region
-mean() { convert "$work/$1.png" -crop "$4x$5+$2+$3" +repage -format '%[fx:mean]' info:; }
-# region SHOT X Y W H: the region cut out into its own file; prints the file's name
-region() {
-  local out="$work/$1-$2-$3.png"
-  convert "$work/$1.png" -crop "$4x$5+$2+$3" +repage "$out"
-  echo "$out"
-}
-# same REGION-FILE REGION-FILE: the two look the same (a few pixels of a neighbouring picture
-# may differ)
-same() {
-  local differing
-  differing=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
-  [ "${differing%%.*}" -le 20 ] 2>/dev/null
-}
-# count_pixels SHOT X Y W H AWK-CONDITION-ON-r,g,b
-count_pixels() {
-  convert "$work/$1.png" -crop "$4x$5+$2+$3" +repage -depth 8 txt:- |
-    awk -v FS='[(),]+' 'NR > 1 { r = $3; g = $4; b = $5; if ('"$6"') n++ } END { print n + 0 }'
-}
-above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
-
-wait_for_file() {
-  for _ in $(seq 1 100); do
-    [ -e "$1" ] && return 0
-    sleep 0.1
-  done
-  fail "$1 did not appear"
-}
+# shellcheck source=e2e_lib.sh
+source "$source_dir/tests/client/e2e_lib.sh"
+trap e2e_cleanup EXIT
 
 # The regions.
 dialog_bottom=(120 470 580 25)   # inside the guide and log-in dialogs, below their buttons
@@ -172,7 +76,6 @@ user_file="$a/users/newbie.usr"
 # item_line K: the user file's line of inventory slot K (35 item lines end 5 lines before the end)
 item_line() { local n; n=$(wc -l <"$user_file"); sed -n "$((n - 40 + $1))p" "$user_file"; }
 [ "$(item_line 0)" = "1 0 0" ] || fail "slot 0 does not hold the starting brew: $(item_line 0)"
-pet_grey='r > 40 && r < 110 && g < 110 && b < 120 && r - g < 10 && g - r < 10 && b - r < 15'
 pet_at() { count_pixels "$1" 0 300 560 250 "$pet_grey"; }
 shot d1
 [ "$(pet_at d1)" -gt 300 ] || fail "no pet on the farm"
@@ -211,16 +114,8 @@ shot d5
 
 # Select the pet and press its "Adopt Out": the pet keeps walking, so each try finds the pet
 # by its colour, clicks it, finds the button on its panel and clicks that, until the
-# adoption dialog opens. Pictures are searched at half size to keep up with the pet.
+# adoption dialog opens.
 adopt='r >= 208 && r < 224 && g >= 80 && g < 96 && b >= 128 && b < 144'
-# centroid TOP CONDITION: where the pixels of the farm area below TOP that meet it lie, now
-# ("" if none)
-centroid() {
-  import -window "$window" "$work/seek.png"
-  convert "$work/seek.png" -crop "580x$((540 - $1))+0+$1" +repage -sample 50% -depth 8 txt:- |
-    awk -v FS='[(),: ]+' -v top="$1" 'NR > 1 { r = $3; g = $4; b = $5; if ('"$2"') { x += $1; y += $2; n++ } }
-      END { if (n > 20) printf "%d %d", 2 * x / n, top + 2 * y / n }'
-}
 opened=0
 for _ in $(seq 1 15); do
   spot=$(centroid 300 "$pet_grey")
@@ -277,43 +172,8 @@ stop_game
 
 # ---- E: the world, on a third start ----
 start_game "$a" "$port_a" -S -W
-click 470 570
-click 300 356
-for _ in $(seq 1 10); do xdotool key BackSpace; done
-type_line walker
-type_line pass4
-wait_for_file "$a/users/walker.usr"
+new_account_into_world walker pass4
 sleep 1
-click 300 557       # Yes
-sleep 1
-for _ in 1 2; do click 400 420; done   # the farm's guide tips, if any
-# "Adventure" is found by its dark green edge; "Adopt Out" lies to its right.
-adventure='r >= 64 && r < 80 && g >= 112 && g < 128 && b >= 64 && b < 80'
-back_button=(2 567 138 31)
-bright_green='g > 200 && r < 160'
-in_world=0
-for _ in $(seq 1 15); do
-  spot=$(centroid 300 "$pet_grey")
-  [ -n "$spot" ] || continue
-  xdotool mousemove --window "$window" $spot click 1
-  sleep 0.2
-  first=$(centroid 0 "$adventure")
-  second=$(centroid 0 "$adventure")
-  [ -n "$first" ] && [ -n "$second" ] || continue
-  read -r x1 y1 <<<"$first"
-  read -r x2 y2 <<<"$second"
-  xdotool mousemove --window "$window" $((x2 + (x2 - x1) - 15)) $((y2 + (y2 - y1)))
-  sleep 0.1
-  xdotool click 1
-  sleep 1.5
-  shot e1
-  if [ "$(count_pixels e1 "${back_button[@]}" "$bright_green")" -gt 500 ]; then in_world=1; break; fi
-  # A near miss may have opened the adoption dialog: cancel it and try again.
-  if above "$(mean e1 120 470 580 25)" 0.85; then click 400 415; fi
-done
-[ "$in_world" = 1 ] || fail "Adventure does not open the world"
-click 400 420       # the world's first guide tip
-sleep 2
 shot e2
 own_pet=(220 150 160 400)   # the view keeps the own pet 100 units left of the middle
 [ "$(count_pixels e2 "${own_pet[@]}" "$pet_grey")" -gt 300 ] || fail "the own pet is not standing in the world"

@@ -1,0 +1,165 @@
+# Shared by the end-to-end scripts that drive the real game with xdotool on an Xvfb display
+# of their own: starting and quitting the game, clicks and typing, screenshots and the
+# judging of their regions, and the way from a new account into the world.
+# The sourcing script sets game, source_dir and work (a folder for screenshots and game
+# folders) first; screenshots are "$work/NAME.png".
+# shellcheck shell=bash
+
+pids=()
+window=""
+game_pid=""
+
+e2e_cleanup() {
+  for pid in "${pids[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
+  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
+  if [ "${KEEP_E2E:-0}" = 1 ]; then echo "kept $work"; else rm -rf "$work"; fi
+}
+
+fail() {
+  echo "FAIL: $*" >&2
+  for log in "$work"/*/game.log "$work"/*/server.log; do
+    [ -e "$log" ] && { echo "--- $log" >&2; tail -5 "$log" >&2; }
+  done
+  exit 1
+}
+
+free_port() {
+  python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1]); s.close()'
+}
+
+# start_game DIR PORT SWITCHES...: starts the game in DIR and waits for its window.
+start_game() {
+  local dir=$1 port=$2
+  shift 2
+  (cd "$dir" && WENLOW_PORT=$port exec "$game" "$@" >>"$dir/game.log" 2>&1) &
+  game_pid=$!
+  pids+=("$game_pid")
+  for _ in $(seq 1 300); do
+    window=$(xdotool search --name '^Game$' 2>/dev/null | head -1 || true)
+    [ -n "$window" ] && break
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended at start"
+    sleep 0.1
+  done
+  [ -n "$window" ] || { xdotool search --name '.*' getwindowname %@ >&2 || true; fail "no game window within 30 s"; }
+  sleep 1.5
+}
+
+stop_game() {
+  xdotool key --window "$window" Escape
+  sleep 0.5
+  click 420 383  # Quit Game
+  for _ in $(seq 1 100); do
+    kill -0 "$game_pid" 2>/dev/null || { wait "$game_pid" || fail "game exit code $?"; return 0; }
+    sleep 0.1
+  done
+  fail "the game did not quit within 10 s"
+}
+
+click() {
+  xdotool mousemove --window "$window" "$1" "$2"
+  sleep 0.15
+  xdotool mousemove --window "$window" $(($1 + 1)) "$2"
+  sleep 0.15
+  xdotool click 1
+  sleep 0.4
+}
+
+type_line() {
+  xdotool type --delay 40 "$1"
+  xdotool key Return
+  sleep 0.3
+}
+
+# shot NAME: a screenshot with the pointer parked out of the way
+shot() {
+  xdotool mousemove --window "$window" 300 90
+  sleep 0.3
+  import -window "$window" "$work/$1.png"
+}
+
+# mean SHOT X Y W H: mean brightness 0 .. 1 of the region
+mean() { convert "$work/$1.png" -crop "$4x$5+$2+$3" +repage -format '%[fx:mean]' info:; }
+# region SHOT X Y W H: the region cut out into its own file; prints the file's name
+region() {
+  local out="$work/$1-$2-$3.png"
+  convert "$work/$1.png" -crop "$4x$5+$2+$3" +repage "$out"
+  echo "$out"
+}
+# same REGION-FILE REGION-FILE: the two look the same (a few pixels of a neighbouring picture
+# may differ)
+same() {
+  local differing
+  differing=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
+  [ "${differing%%.*}" -le 20 ] 2>/dev/null
+}
+# count_pixels SHOT X Y W H AWK-CONDITION-ON-r,g,b
+count_pixels() {
+  convert "$work/$1.png" -crop "$4x$5+$2+$3" +repage -depth 8 txt:- |
+    awk -v FS='[(),]+' 'NR > 1 { r = $3; g = $4; b = $5; if ('"$6"') n++ } END { print n + 0 }'
+}
+above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+
+wait_for_file() {
+  for _ in $(seq 1 100); do
+    [ -e "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "$1 did not appear"
+}
+
+# centroid TOP CONDITION: where the pixels of the farm area below TOP that meet it lie, now
+# ("" if none). Pictures are searched at half size to keep up with a walking pet.
+centroid() {
+  import -window "$window" "$work/seek.png"
+  convert "$work/seek.png" -crop "580x$((540 - $1))+0+$1" +repage -sample 50% -depth 8 txt:- |
+    awk -v FS='[(),: ]+' -v top="$1" 'NR > 1 { r = $3; g = $4; b = $5; if ('"$2"') { x += $1; y += $2; n++ } }
+      END { if (n > 20) printf "%d %d", 2 * x / n, top + 2 * y / n }'
+}
+
+# The starting pet's grey, the world's "Back To Farm" button and its green.
+pet_grey='r > 40 && r < 110 && g < 110 && b < 120 && r - g < 10 && g - r < 10 && b - r < 15'
+back_button=(2 567 138 31)
+bright_green='g > 200 && r < 160'
+
+# new_account_into_world NAME PASSWORD: in a started game, logs on as a new account, answers
+# the EULA and the farm's tips, selects the farm pet and presses "Adventure"; then the world's
+# first tip. Leaves the world shown.
+new_account_into_world() {
+  local dir
+  dir=$(readlink -f "/proc/$game_pid/cwd")
+  click 470 570       # Log On To Game
+  click 300 356       # the name field
+  for _ in $(seq 1 10); do xdotool key BackSpace; done
+  type_line "$1"
+  type_line "$2"
+  wait_for_file "$dir/users/$1.usr"
+  sleep 1
+  click 300 557       # Yes
+  sleep 1
+  for _ in 1 2; do click 400 420; done   # the farm's guide tips, if any
+  # "Adventure" is found by its dark green edge; "Adopt Out" lies to its right.
+  local adventure='r >= 64 && r < 80 && g >= 112 && g < 128 && b >= 64 && b < 80'
+  local in_world=0 spot first second x1 y1 x2 y2
+  for _ in $(seq 1 15); do
+    spot=$(centroid 300 "$pet_grey")
+    [ -n "$spot" ] || continue
+    xdotool mousemove --window "$window" $spot click 1
+    sleep 0.2
+    first=$(centroid 0 "$adventure")
+    second=$(centroid 0 "$adventure")
+    [ -n "$first" ] && [ -n "$second" ] || continue
+    read -r x1 y1 <<<"$first"
+    read -r x2 y2 <<<"$second"
+    xdotool mousemove --window "$window" $((x2 + (x2 - x1) - 15)) $((y2 + (y2 - y1)))
+    sleep 0.1
+    xdotool click 1
+    sleep 1.5
+    shot into-world
+    if [ "$(count_pixels into-world "${back_button[@]}" "$bright_green")" -gt 500 ]; then in_world=1; break; fi
+    # A near miss may have opened the adoption dialog: cancel it and try again.
+    if above "$(mean into-world 120 470 580 25)" 0.85; then click 400 415; fi
+  done
+  [ "$in_world" = 1 ] || fail "Adventure does not open the world"
+  click 400 420       # the world's first guide tip
+  sleep 1
+}

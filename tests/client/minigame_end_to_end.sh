@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# A minigame in the real game: a new player walks onto a SquareFall flag, presses "Play
+# Minigame", sees the board and the score, and presses Escape; the world comes back with the
+# pointer, and the server's totals count a SquareFall fail once the game has quit.
+# The game runs in a folder whose world map has one SquareFall flag beside the start.
+# Usage: minigame_end_to_end.sh GAME SOURCE_DIR
+set -euo pipefail
+game=$(realpath "$1")
+source_dir=$(realpath "$2")
+export SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
+# shellcheck source=../../scripts/lib/xvfb.sh
+source "$source_dir/scripts/lib/xvfb.sh"
+start_xvfb
+
+work=$(mktemp -d /tmp/wenlow-e2e-XXXXXX)
+# shellcheck source=e2e_lib.sh
+source "$source_dir/tests/client/e2e_lib.sh"
+trap e2e_cleanup EXIT
+
+m="$work/m"
+"$source_dir/scripts/setup-workdir" "$m" >/dev/null
+# The game's data with a map of its own: a SquareFall flag of level 1 at the left end of the
+# lowest row (x 81), which the new pet, starting at x 0, lands beside.
+rm "$m/dat"
+mkdir "$m/dat"
+ln -s "$source_dir"/dat/* "$m/dat/"
+rm "$m/dat/worldmap.dat"
+{
+  for _ in $(seq 1 14); do echo "......................"; done
+  echo "20...................."
+} >"$m/dat/worldmap.dat"
+
+port=$(free_port)
+start_game "$m" "$port" -S -W
+for _ in 1 2; do click 400 420; done   # the guide's welcome on a fresh folder
+new_account_into_world player pass5
+
+play_button=(428 567 138 31)
+# Step right until the flag's "Play Minigame" shows (the pet is at the flag within 50 units).
+near=0
+for _ in $(seq 1 20); do
+  shot w1
+  if [ "$(count_pixels w1 "${play_button[@]}" "$bright_green")" -gt 500 ]; then near=1; break; fi
+  xdotool keydown Right
+  sleep 0.06
+  xdotool keyup Right
+  sleep 0.3
+done
+[ "$near" = 1 ] || fail "no \"Play Minigame\" at the SquareFall flag"
+
+click 497 582       # Play Minigame
+sleep 1
+shot g1
+white='r > 230 && g > 230 && b > 230'
+[ "$(count_pixels g1 540 20 260 220 "$white")" -gt 300 ] || fail "no instructions: the game did not start"
+[ "$(count_pixels g1 120 505 60 40 "$white")" -gt 20 ] || fail "no score in the game"
+[ "$(count_pixels g1 "${back_button[@]}" "$bright_green")" -lt 100 ] || fail "the world's buttons show in the game"
+board=$(region g1 24 22 480 480)
+sleep 1
+shot g2
+! same "$(region g2 24 22 480 480)" "$board" || fail "the board does not change (no falling block)"
+
+xdotool key --window "$window" Escape
+sleep 1
+shot w2
+[ "$(count_pixels w2 "${back_button[@]}" "$bright_green")" -gt 500 ] || fail "the world did not come back after Escape"
+above 0.85 "$(mean w2 120 470 580 25)" || fail "Escape in the game opened a dialog"
+# The pointer is drawn again: it follows the mouse.
+pointer_area=(300 90 70 70)
+xdotool mousemove --window "$window" 300 300
+sleep 0.3
+import -window "$window" "$work/w3.png"
+! same "$(region w2 "${pointer_area[@]}")" "$(region w3 "${pointer_area[@]}")" || fail "no pointer after the game"
+
+stop_game
+totals="$m/log/totals.txt"
+wait_for_file "$totals"
+grep -q '^1 SquareFall  Level 1 FAIL$' "$totals" || fail "the totals do not count the SquareFall fail: $(cat "$totals")"
+echo "minigame end to end: passed"
