@@ -31,6 +31,12 @@ bool ClientMinigames::startAt(const MinigameFlag& flag) {
     return true;
 }
 
+void ClientMinigames::abandon() {
+    if (!runner_.running()) return;
+    runner_.abandon();
+    game_.clearHeldInput();
+}
+
 DrawContext& ClientMinigames::context() { return game_.context(); }
 void ClientMinigames::playSound(const char* fileName) { game_.playSound(fileName); }
 const ChatLog& ClientMinigames::chatLog() const { return game_.chatLog(); }
@@ -43,7 +49,9 @@ void ClientMinigames::setPointerVisible(bool visible) {
     }
 }
 
+// Keys held when a game starts or ends belong to the game: the pet does not walk on with them.
 void ClientMinigames::minigameStarted(float x, float y) {
+    game_.clearHeldInput();
     MiniGameStartMessage start;
     start.x = x;
     start.y = y;
@@ -51,6 +59,7 @@ void ClientMinigames::minigameStarted(float x, float y) {
 }
 
 void ClientMinigames::minigameStopped(int32_t result, float x, float y) {
+    game_.clearHeldInput();
     MiniGameStopMessage stop;
     stop.result = result;
     stop.x = x;

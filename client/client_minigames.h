@@ -21,7 +21,7 @@ public:
     MinigameRunner& runner() { return runner_; }
     bool running() const { return runner_.running(); }
     // Ends a running game without a stop: leaving the world, a lost connection, a pet too old.
-    void abandon() { runner_.abandon(); }
+    void abandon();
 
     DrawContext& context() override;
     void playSound(const char* fileName) override;

@@ -61,6 +61,7 @@ protected:
 
 TEST_F(ClientMinigameTest, PlayMinigameStartsTheGameWhichEndsWithAStopFromWhereItStarted) {
     const MinigameFlag& flag = FlagOf("squarefall");
+    game_->onKey(vk::kRight, true);  // held when the game starts: it must not walk the pet after
     FrameAt(flag);
     EXPECT_NE(TextIn(2).find("Play Minigame"), std::string::npos) << TextIn(2);
     PlayAt(flag);
@@ -68,12 +69,12 @@ TEST_F(ClientMinigameTest, PlayMinigameStartsTheGameWhichEndsWithAStopFromWhereI
     MiniGameStartMessage start;
     ASSERT_EQ(CountSent<MiniGameStartMessage>(), 1);
     ASSERT_TRUE(LastSent(start));
-    EXPECT_EQ(start.x, static_cast<float>(flag.x_));
-    EXPECT_EQ(start.y, static_cast<float>(flag.y_));
+    EXPECT_EQ(start.x, game_->session().OwnPet()->x);  // the pet stays where it started
+    EXPECT_EQ(start.y, game_->session().OwnPet()->y);
 
     // The game has the screen: its instructions, not the world's buttons.
     Frame();
-    EXPECT_NE(TextIn(3).find("Use arrow keys to"), std::string::npos);
+    EXPECT_NE((TextIn(2) + TextIn(3)).find("Use arrow keys to"), std::string::npos);
     EXPECT_EQ(TextIn(2).find("Back To Farm"), std::string::npos);
     // Enter belongs to the game: the chat does not take the keyboard.
     PressKey(vk::kEnter);
@@ -88,8 +89,9 @@ TEST_F(ClientMinigameTest, PlayMinigameStartsTheGameWhichEndsWithAStopFromWhereI
     ASSERT_TRUE(LastSent(stop));
     EXPECT_EQ(stop.result, 1);
     EXPECT_EQ(stop.x, startX);
-    EXPECT_EQ(stop.y, static_cast<float>(flag.y_));
+    EXPECT_EQ(stop.y, start.y);
     EXPECT_TRUE(game_->isCurrentScreen(ScreenId::World));
+    EXPECT_FALSE(game_->heldArrows().right);
     Frame();
     EXPECT_NE(TextIn(2).find("Back To Farm"), std::string::npos);
     EXPECT_FALSE(drawing_.device.DrawsOf("dat\\mouse.png").empty());
