@@ -7,6 +7,7 @@
 #include "client/client_texts.h"
 #include "client/dialogs.h"
 #include "client/farm_screen.h"
+#include "client/gazette_screen.h"
 #include "client/world_screen.h"
 #include "client/login_history.h"
 #include "engine/draw_context.h"
@@ -55,6 +56,8 @@ ClientGame::ClientGame(const ClientEnvironment& environment)
     screens_.add(ScreenId::Farm, *farm_);
     world_ = std::make_unique<WorldScreen>(*this);
     screens_.add(ScreenId::World, *world_);
+    gazetteScreen_ = std::make_unique<GazetteScreen>(*this);
+    screens_.add(ScreenId::Gazette, *gazetteScreen_);
     screen_ = std::make_unique<RoutineSlot>(*farm_);
     mainMenu_ = std::make_unique<MainMenuDialog>(*this);
     logIn_ = std::make_unique<LogInDialog>(*this);
@@ -63,6 +66,8 @@ ClientGame::ClientGame(const ClientEnvironment& environment)
     help_ = std::make_unique<TextPageDialog>(*this, TextPageDialog::Kind::Help);
     guideDialog_ = std::make_unique<GuideDialog>(*this);
     releasePet_ = std::make_unique<ReleasePetDialog>(*this);
+    gazetteSummary_ = std::make_unique<GazetteSummaryDialog>(*this);
+    article_ = std::make_unique<ArticleDialog>(*this);
     minigames_ = std::make_unique<ClientMinigames>(*this);
 }
 
@@ -170,6 +175,11 @@ void ClientGame::openHelp(int page) {
 }
 
 void ClientGame::openReleasePet() { dialogs_.open(*releasePet_); }
+void ClientGame::openGazetteSummary() { dialogs_.open(*gazetteSummary_); }
+void ClientGame::openArticle(int position) {
+    article_->edit(position);
+    dialogs_.open(*article_);
+}
 
 void ClientGame::setCursor(const char* pictureFile, int offsetX, int offsetY) {
     cursorPicture_ = context_.GetPicture(pictureFile);

@@ -12,6 +12,7 @@
 #include "base/deadline_timer.h"
 #include "client/client_connection.h"
 #include "client/client_session.h"
+#include "client/gazette_entries.h"
 #include "client/guide_queue.h"
 #include "client/inventory_view.h"
 #include "client/pet_movement.h"
@@ -41,6 +42,9 @@ class EulaDialog;
 class TextPageDialog;
 class GuideDialog;
 class ReleasePetDialog;
+class GazetteScreen;
+class GazetteSummaryDialog;
+class ArticleDialog;
 class ClientMinigames;
 
 // What the client is handed by the program that runs it.
@@ -112,6 +116,9 @@ public:
     void openCredits();
     void openHelp(int page);
     void openReleasePet();
+    void openGazetteSummary();
+    // The article editor for the Gazette entry at position (0-5), or for a new one (-1).
+    void openArticle(int position);
     MainMenuDialog& mainMenu() { return *mainMenu_; }
     LogInDialog& logInDialog() { return *logIn_; }
     EulaDialog& eulaDialog() { return *eula_; }
@@ -163,6 +170,11 @@ public:
     const ClientWorldMap& worldMap() const { return worldMap_; }
     // Set while the world screen shows the own pet at the store.
     bool atStore() const { return atStore_; }
+    // The Gazette's entries, kept for the whole run.
+    GazetteEntries& gazette() { return gazette_; }
+    // Whether the farm was entered more recently than the world: where the Gazette returns to.
+    bool cameFromFarm() const { return cameFromFarm_; }
+    void setCameFromFarm(bool fromFarm) { cameFromFarm_ = fromFarm; }
     void setAtStore(bool atStore) { atStore_ = atStore; }
     int frameCounter() const { return frameCounter_; }
     bool controlHeld() const { return controlHeld_; }
@@ -190,6 +202,8 @@ private:
     ChatPanel chatPanel_;
     bool chatExpanded_ = false;
     bool atStore_ = false;
+    bool cameFromFarm_ = true;
+    GazetteEntries gazette_;
 
     ClientSession session_;
     ClientConnection connection_;
@@ -211,6 +225,9 @@ private:
     std::unique_ptr<TextPageDialog> help_;
     std::unique_ptr<GuideDialog> guideDialog_;
     std::unique_ptr<ReleasePetDialog> releasePet_;
+    std::unique_ptr<GazetteScreen> gazetteScreen_;
+    std::unique_ptr<GazetteSummaryDialog> gazetteSummary_;
+    std::unique_ptr<ArticleDialog> article_;
     std::unique_ptr<ClientMinigames> minigames_;
     PetRenderer petRenderer_;
     InventoryView inventory_;

@@ -70,6 +70,30 @@ public:
     Routine* run(RoutineEvent event) override;
 };
 
+// The newest Gazette article after a log-in, with "more" (the Gazette page) and "close".
+class GazetteSummaryDialog : public DialogRoutine {
+public:
+    static constexpr int kCloseId = 410, kMoreId = 411;
+    using DialogRoutine::DialogRoutine;
+    Routine* run(RoutineEvent event) override;
+};
+
+// An administrator's new Gazette article, or an edit of one: an icon, the text, "Send".
+class ArticleDialog : public DialogRoutine {
+public:
+    static constexpr int kSendId = 401, kCancelId = 409, kFirstIconId = 410, kIcons = 5;
+    using DialogRoutine::DialogRoutine;
+    // Which article the next opening edits: 0-5, or -1 (or anything else) for a new one.
+    void edit(int position);
+    int position() const { return position_; }
+    int icon() const { return icon_; }
+    Routine* run(RoutineEvent event) override;
+
+private:
+    int position_ = -1;
+    int icon_ = 0;
+};
+
 // Ids of the dialogs' buttons.
 namespace dialog_ids {
 inline constexpr int kContinue = 200, kCredits = 201, kEula = 202, kSounds = 203, kQuit = 204, kGazette = 205;

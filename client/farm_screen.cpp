@@ -31,6 +31,7 @@ Routine* FarmScreen::run(RoutineEvent event) {
 }
 
 void FarmScreen::enter() {
+    game_.setCameFromFarm(true);
     if (!artLoaded_) {
         artSet_.load("dat\\farm-artset.dat");
         artLoaded_ = true;

@@ -53,6 +53,7 @@ Routine* WorldScreen::run(RoutineEvent event) {
 }
 
 void WorldScreen::enter() {
+    game_.setCameFromFarm(false);
     if (!artLoaded_) {
         artSet_.load("dat\\world-artset.dat");
         artLoaded_ = true;
