@@ -263,7 +263,7 @@ void TableFloor(cairo_t* cr) {
 // Walls lie just outside the outline, so a ball touching the physics wall touches the
 // painted one; a thin ink line marks the outline itself.
 void TableWalls(cairo_t* cr) {
-    const double band = 10;
+    const double band = 8;
     cairo_save(cr);
     ClipOutsideTable(cr);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -330,13 +330,15 @@ void PinballTable(cairo_t* cr) {
 
 // ---- blocks -----------------------------------------------------------------------------
 
-// Greys only, so the games' tints colour them; the motif is a darker grey.
-const Colour kMotif = Rgb8(140, 140, 148);
+// Neutral greys only, so the games' tints alone colour them: the motif is a darker grey
+// and the outline a dark grey in place of the purple ink.
+const Colour kMotif = Rgb8(142, 142, 142);
+const Colour kGreyInk = Rgb8(56, 56, 56);
 
 void MotifFill(cairo_t* cr) {
     SetColour(cr, kMotif);
     cairo_fill_preserve(cr);
-    cairo_set_source_rgba(cr, kInk.r, kInk.g, kInk.b, 0.55);
+    cairo_set_source_rgba(cr, kGreyInk.r, kGreyInk.g, kGreyInk.b, 0.55);
     cairo_set_line_width(cr, 1.2);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke(cr);
@@ -354,7 +356,7 @@ void BlockMotif(cairo_t* cr, int kind) {
         cairo_stroke(cr);
         break;
     case 1:  // dot
-        cairo_arc(cr, c, c, 6.5, 0, 2 * M_PI);
+        cairo_arc(cr, c, c, 5.5, 0, 2 * M_PI);
         MotifFill(cr);
         break;
     case 2:
@@ -366,10 +368,10 @@ void BlockMotif(cairo_t* cr, int kind) {
         MotifFill(cr);
         break;
     case 4:  // diamond
-        cairo_move_to(cr, c, c - 9);
-        cairo_line_to(cr, c + 8, c);
-        cairo_line_to(cr, c, c + 9);
-        cairo_line_to(cr, c - 8, c);
+        cairo_move_to(cr, c, c - 10);
+        cairo_line_to(cr, c + 9, c);
+        cairo_line_to(cr, c, c + 10);
+        cairo_line_to(cr, c - 9, c);
         cairo_close_path(cr);
         MotifFill(cr);
         break;
@@ -410,7 +412,7 @@ void BlockMotif(cairo_t* cr, int kind) {
             cairo_line_to(cr, c + k * 8 + 14, c - 14);
         }
         SetColour(cr, kMotif);
-        cairo_set_line_width(cr, 3.6);
+        cairo_set_line_width(cr, 3);
         cairo_stroke(cr);
         cairo_restore(cr);
         break;
@@ -441,7 +443,7 @@ Image Block(int kind) {
     cairo_set_source(cr, g);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(g);
-    SetColour(cr, kInk);
+    SetColour(cr, kGreyInk);
     cairo_set_line_width(cr, kOutlineSmall);
     cairo_stroke(cr);
     // shade along the lower right, gloss on the upper left
