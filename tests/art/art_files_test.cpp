@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -79,6 +80,7 @@ std::vector<Expected> FixedPictures() {
         {"gazetteBG.png", 512, 512},     {"gazetteMore.png", 128, 32},     {"gazetteClose.png", 128, 32},
         {"StarBronze.png", 64, 64},      {"StarSilver.png", 64, 64},       {"StarGold.png", 64, 64},
         {"flare-white.bmp", 64, 64},     {"launcherTitle.png", 402, 132},  {"launcherIcon.png", 32, 32},
+        {"reticle.png", 64, 64},
     };
     const char* tools[6] = {"Move", "Scale", "Rotate", "Shade", "Sort", "Mirror"};
     for (const char* t : tools) {
@@ -89,6 +91,7 @@ std::vector<Expected> FixedPictures() {
         for (int grade = 0; grade <= 7; ++grade) list.push_back({"item" + D2(kind) + D2(grade) + ".png", 32, 32});
     for (int i = 0; i < 26; ++i) list.push_back({"editPartType" + D2(i) + "1.png", 64, 64});
     for (int i = 0; i < 5; ++i) list.push_back({"gazetteIcon" + D2(i) + ".png", 64, 64});
+    for (int i = 0; i < 11; ++i) list.push_back({"block" + D2(i) + ".png", 32, 32});
     return list;
 }
 
@@ -209,26 +212,183 @@ std::vector<std::pair<std::pair<int, int>, std::string>> ReadArtSet(const std::s
     return entries;
 }
 
+// A screen as its art set draws it: each entry centred at (x + w/2, y + w/2), later entries
+// on top; texels no opaque texel reaches stay uncovered.
+struct Screen {
+    std::vector<double> luminance = std::vector<double>(800 * 600, 0.0);
+    std::vector<uint8_t> covered = std::vector<uint8_t>(800 * 600, 0);
+    double at(int x, int y) const { return luminance[size_t(y) * 800 + x]; }
+};
+
+// Relative luminance of an sRGB colour, 0 (black) to 1 (white).
+double Luminance(const uint8_t* rgb) {
+    double sum = 0;
+    const double weight[3] = {0.2126, 0.7152, 0.0722};
+    for (int c = 0; c < 3; ++c) {
+        double v = rgb[c] / 255.0;
+        sum += weight[c] * (v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+    }
+    return sum;
+}
+
+Screen Compose(const std::string& set) {
+    Screen screen;
+    auto entries = ReadArtSet(set);
+    EXPECT_FALSE(entries.empty()) << set;
+    for (auto& e : entries) {
+        Picture p = Load(e.second);
+        EXPECT_TRUE(p.ok) << set << ": " << e.second;
+        if (!p.ok) continue;
+        int left = e.first.first + p.width / 2 - p.width / 2;
+        int top = e.first.second + p.width / 2 - p.height / 2;
+        for (int y = std::max(0, top); y < std::min(600, top + p.height); ++y)
+            for (int x = std::max(0, left); x < std::min(800, left + p.width); ++x)
+                if (p.alpha(x - left, y - top) == 255) {
+                    screen.covered[size_t(y) * 800 + x] = 1;
+                    screen.luminance[size_t(y) * 800 + x] = Luminance(p.at(x - left, y - top));
+                }
+    }
+    return screen;
+}
+
 TEST(ArtFiles, ArtSetsCoverTheScreenWithLoadableTiles) {
     for (const char* set : {"edit-artset.dat", "farm-artset.dat", "world-artset.dat", "create-artset.dat",
-                            "gazette-artset.dat"}) {
-        auto entries = ReadArtSet(set);
-        ASSERT_FALSE(entries.empty()) << set;
-        std::vector<uint8_t> covered(800 * 600, 0);
-        for (auto& e : entries) {
-            Picture p = Load(e.second);
-            ASSERT_TRUE(p.ok) << set << ": " << e.second;
-            // drawn centred at (x + w/2, y + w/2)
-            int left = e.first.first + p.width / 2 - p.width / 2;
-            int top = e.first.second + p.width / 2 - p.height / 2;
-            for (int y = std::max(0, top); y < std::min(600, top + p.height); ++y)
-                for (int x = std::max(0, left); x < std::min(800, left + p.width); ++x)
-                    if (p.alpha(x - left, y - top) == 255) covered[size_t(y) * 800 + x] = 1;
-        }
+                            "gazette-artset.dat", "game1-artset.dat", "pinball-artset.dat"}) {
+        Screen screen = Compose(set);
         size_t holes = 0;
-        for (uint8_t c : covered) holes += c == 0;
+        for (uint8_t c : screen.covered) holes += c == 0;
         EXPECT_EQ(holes, 0u) << set << " leaves parts of the screen uncovered";
     }
+}
+
+// White score and instruction text, white blocks and the chat-free text areas of the
+// minigame screens need a dark ground: a contrast of at least 4.5 to white.
+TEST(ArtFiles, MinigameScreensAreDarkUnderWhiteText) {
+    struct Area {
+        const char* set;
+        const char* what;
+        int left, top, right, bottom;
+    };
+    const Area areas[] = {
+        {"game1-artset.dat", "score", 120, 505, 300, 600},
+        {"game1-artset.dat", "instructions above the chat", 540, 5, 800, 272},
+        {"game1-artset.dat", "well under white blocks", 24, 22, 504, 502},
+        {"pinball-artset.dat", "score", 70, 500, 102, 528},
+        {"pinball-artset.dat", "time", 80, 545, 150, 572},
+        {"pinball-artset.dat", "instructions above the chat", 560, 125, 800, 272},
+    };
+    for (const Area& a : areas) {
+        Screen screen = Compose(a.set);
+        double brightest = 0;
+        for (int y = a.top; y < a.bottom; ++y)
+            for (int x = a.left; x < a.right; ++x) brightest = std::max(brightest, screen.at(x, y));
+        EXPECT_GE(1.05 / (brightest + 0.05), 4.5) << a.set << ": " << a.what;
+    }
+}
+
+// The painted walls lie along the physics outline of the table: light wall just outside
+// every walled edge, dark table just inside and dark ground beyond the wall.
+TEST(ArtFiles, PinballWallsFollowTheTableOutline) {
+    const double outline[14][2] = {{14, 100}, {31, 60},   {71, 20},   {111, 3},   {411, 3},   {451, 20},  {491, 60},
+                                   {508, 100}, {508, 400}, {341, 560}, {341, 598}, {181, 598}, {181, 560}, {14, 400}};
+    auto inside = [&](double px, double py) {
+        bool in = false;
+        for (int i = 0, j = 13; i < 14; j = i++) {
+            double xi = outline[i][0], yi = outline[i][1], xj = outline[j][0], yj = outline[j][1];
+            if ((yi > py) != (yj > py) && px < (xj - xi) * (py - yi) / (yj - yi) + xi) in = !in;
+        }
+        return in;
+    };
+    Screen screen = Compose("pinball-artset.dat");
+    auto luminance = [&](double x, double y, double& out) {
+        int ix = int(std::lround(x)), iy = int(std::lround(y));
+        if (ix < 0 || iy < 0 || ix >= 800 || iy >= 600) return false;
+        out = screen.at(ix, iy);
+        return true;
+    };
+    for (int i = 0; i < 14; ++i) {
+        if (i == 10) continue;  // (341,598) to (181,598) is the open drain
+        const double* a = outline[i];
+        const double* b = outline[(i + 1) % 14];
+        double len = std::hypot(b[0] - a[0], b[1] - a[1]);
+        double nx = (b[1] - a[1]) / len, ny = -(b[0] - a[0]) / len;
+        for (double t : {0.2, 0.5, 0.8}) {
+            double px = a[0] + (b[0] - a[0]) * t, py = a[1] + (b[1] - a[1]) * t;
+            // the flipper pivots' caps sit on the drain's sides
+            if (std::hypot(px - 181, py - 570) < 12 || std::hypot(px - 341, py - 570) < 12) continue;
+            if (inside(px + 3 * nx, py + 3 * ny)) nx = -nx, ny = -ny;  // make the normal point outwards
+            double v = 0;
+            if (luminance(px - 12 * nx, py - 12 * ny, v)) {
+                EXPECT_LT(v, 0.2) << "table inside edge " << i << " at " << t;
+            }
+            if (luminance(px + 5 * nx, py + 5 * ny, v)) {
+                EXPECT_GT(v, 0.4) << "wall outside edge " << i << " at " << t;
+            }
+            if (luminance(px + 22 * nx, py + 22 * ny, v)) {
+                EXPECT_LT(v, 0.2) << "ground beyond edge " << i << " at " << t;
+            }
+        }
+    }
+}
+
+// Light texels of a picture tinted at draw time are neutral greys, so the tint alone
+// decides their colour (the dark outline may keep the ink's hue).
+int TintedTexelsWithColour(const Picture& p) {
+    int coloured = 0;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const uint8_t* c = p.at(x, y);
+            if (c[3] == 0 || Luminance(c) < 0.3) continue;
+            coloured += std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]}) > 10;
+        }
+    return coloured;
+}
+
+// Blocks fill their cell apart from a clear margin, are light greys the games' tints can
+// colour, and each shows its own motif.
+TEST(ArtFiles, BlocksAreLightGreyCutOutsWithDistinctMotifs) {
+    std::vector<Picture> blocks;
+    for (int k = 0; k < 11; ++k) {
+        Picture p = Load("block" + D2(k) + ".png");
+        ASSERT_TRUE(p.ok) << k;
+        ASSERT_EQ(p.width, 32);
+        ASSERT_EQ(p.height, 32);
+        EXPECT_EQ(p.alpha(0, 0) + p.alpha(31, 31) + p.alpha(16, 0) + p.alpha(0, 16), 0) << "block " << k;
+        EXPECT_EQ(p.alpha(16, 16), 255) << "block " << k;
+        double light = 0;
+        int opaque = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                if (p.alpha(x, y) == 255) light += Luminance(p.at(x, y)), ++opaque;
+        EXPECT_GT(opaque, 700) << "block " << k << " is too small for its cell";
+        EXPECT_GT(light / opaque, 0.45) << "block " << k << " is too dark to take a tint";
+        EXPECT_EQ(TintedTexelsWithColour(p), 0) << "block " << k;
+        blocks.push_back(p);
+    }
+    for (int a = 0; a < 11; ++a)
+        for (int b = a + 1; b < 11; ++b) {
+            int differing = 0;
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x)
+                    differing += std::abs(int(blocks[a].at(x, y)[1]) - int(blocks[b].at(x, y)[1])) > 40 &&
+                                 blocks[a].alpha(x, y) == 255 && blocks[b].alpha(x, y) == 255;
+            EXPECT_GT(differing, 40) << "blocks " << a << " and " << b << " look alike";
+        }
+}
+
+// The game-over marker: a white ring, open in the middle over the losing cell, clear
+// in the corners so it can turn and grow.
+TEST(ArtFiles, ReticleIsAWhiteRing) {
+    Picture p = Load("reticle.png");
+    ASSERT_TRUE(p.ok);
+    EXPECT_EQ(p.alpha(32, 32), 0);
+    for (int corner : {0, 63}) EXPECT_EQ(p.alpha(corner, corner) + p.alpha(corner, 63 - corner), 0);
+    const int ring[4][2] = {{53, 32}, {11, 32}, {32, 53}, {32, 11}};
+    for (const auto& r : ring) {
+        EXPECT_EQ(p.alpha(r[0], r[1]), 255) << r[0] << "," << r[1];
+        EXPECT_GT(p.at(r[0], r[1])[0], 230) << r[0] << "," << r[1];
+    }
+    EXPECT_EQ(TintedTexelsWithColour(p), 0);
 }
 
 TEST(ArtFiles, SoundsAreShortMonoPcmWaves) {

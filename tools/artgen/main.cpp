@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
     WriteSounds(out);
     DrawLauncherArt(out);
     DrawMeshTextures(out);
+    DrawMinigameArt(out);
     if (wantSheet) {
         std::filesystem::create_directories(std::filesystem::path(sheet).parent_path(), ec);
         if (!WriteContactSheet(out, sheet)) {

@@ -120,6 +120,10 @@ private:
     int written_ = 0;
 };
 
+// Paints a whole screen (800 x 600 in a 1024 x 768 canvas), cuts it into twelve 256-pixel
+// tiles named prefix00.png ... prefix11.png and writes the art-set file that lists them.
+void WriteScreenTiles(ArtWriter& out, const std::string& prefix, const std::string& artSet, void (*paint)(cairo_t*));
+
 // Picture groups.
 void DrawInterfacePictures(ArtWriter& out);
 void DrawScreenBackgrounds(ArtWriter& out);
@@ -128,4 +132,5 @@ void WriteSeedDesigns(ArtWriter& out, const std::string& serverDir);
 void WriteSounds(ArtWriter& out);
 void DrawLauncherArt(ArtWriter& out);
 void DrawMeshTextures(ArtWriter& out);
+void DrawMinigameArt(ArtWriter& out);
 bool WriteContactSheet(const ArtWriter& out, const std::string& path);

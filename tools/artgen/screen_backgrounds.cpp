@@ -244,7 +244,9 @@ void Gazette(cairo_t* cr) {
     }
 }
 
-void Screen(ArtWriter& out, const std::string& prefix, const std::string& artSet, void (*paint)(cairo_t*)) {
+}  // namespace
+
+void WriteScreenTiles(ArtWriter& out, const std::string& prefix, const std::string& artSet, void (*paint)(cairo_t*)) {
     Canvas cv(1024, 768);
     paint(cv.cr);
     Image whole = cv.image();
@@ -269,14 +271,12 @@ void Screen(ArtWriter& out, const std::string& prefix, const std::string& artSet
     out.Text(artSet, list);
 }
 
-}  // namespace
-
 void DrawScreenBackgrounds(ArtWriter& out) {
-    Screen(out, "farm", "farm-artset.dat", Farm);
-    Screen(out, "world", "world-artset.dat", World);
-    Screen(out, "edit", "edit-artset.dat", Designer);
-    Screen(out, "create", "create-artset.dat", Catalogue);
-    Screen(out, "gazette", "gazette-artset.dat", Gazette);
+    WriteScreenTiles(out, "farm", "farm-artset.dat", Farm);
+    WriteScreenTiles(out, "world", "world-artset.dat", World);
+    WriteScreenTiles(out, "edit", "edit-artset.dat", Designer);
+    WriteScreenTiles(out, "create", "create-artset.dat", Catalogue);
+    WriteScreenTiles(out, "gazette", "gazette-artset.dat", Gazette);
 }
 
 void DrawLauncherArt(ArtWriter& out) {
