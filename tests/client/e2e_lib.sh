@@ -121,21 +121,29 @@ pet_grey='r > 40 && r < 110 && g < 110 && b < 120 && r - g < 10 && g - r < 10 &&
 back_button=(2 567 138 31)
 bright_green='g > 200 && r < 160'
 
-# new_account_into_world NAME PASSWORD: in a started game, logs on as a new account, answers
-# the EULA and the farm's tips, selects the farm pet and presses "Adventure"; then the world's
-# first tip. Leaves the world shown.
-new_account_into_world() {
-  local dir
-  dir=$(readlink -f "/proc/$game_pid/cwd")
+# log_on NAME PASSWORD: in a started game, logs on (a new name makes the account) and
+# answers the EULA with Yes.
+log_on() {
   click 470 570       # Log On To Game
   click 300 356       # the name field
-  for _ in $(seq 1 10); do xdotool key BackSpace; done
+  for _ in $(seq 1 26); do xdotool key BackSpace; done
   type_line "$1"
+  for _ in $(seq 1 9); do xdotool key BackSpace; done   # the remembered password
   type_line "$2"
-  wait_for_file "$dir/users/$1.usr"
-  sleep 1
+  local shown=0
+  for _ in $(seq 1 20); do
+    sleep 0.5
+    shot eula-wait
+    if above "$(mean eula-wait 60 60 680 440)" 0.85; then shown=1; break; fi
+  done
+  [ "$shown" = 1 ] || fail "no EULA after logging on as $1"
   click 300 557       # Yes
   sleep 1
+}
+
+# into_world: from the farm, answers the farm's tips, selects the farm pet and presses
+# "Adventure"; then the world's first tip. Leaves the world shown.
+into_world() {
   for _ in 1 2; do click 400 420; done   # the farm's guide tips, if any
   # "Adventure" is found by its dark green edge; "Adopt Out" lies to its right.
   local adventure='r >= 64 && r < 80 && g >= 112 && g < 128 && b >= 64 && b < 80'
@@ -162,4 +170,13 @@ new_account_into_world() {
   [ "$in_world" = 1 ] || fail "Adventure does not open the world"
   click 400 420       # the world's first guide tip
   sleep 1
+}
+
+# new_account_into_world NAME PASSWORD: a new account's log-on, then into the world.
+new_account_into_world() {
+  local dir
+  dir=$(readlink -f "/proc/$game_pid/cwd")
+  log_on "$1" "$2"
+  [ -e "$dir/users/$1.usr" ] || fail "no user file for $1"
+  into_world
 }

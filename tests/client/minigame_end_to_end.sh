@@ -47,6 +47,9 @@ for _ in $(seq 1 20); do
   sleep 0.3
 done
 [ "$near" = 1 ] || fail "no \"Play Minigame\" at the SquareFall flag"
+# The flag's title banner, in its pink white, across the pet's place.
+banner='r > 250 && g >= 230 && g <= 240 && b > 250'
+[ "$(count_pixels w1 150 290 300 50 "$banner")" -gt 100 ] || fail "no title banner at the flag"
 
 click 497 582       # Play Minigame
 sleep 1
