@@ -1,5 +1,6 @@
 #include "minigames/minigame_catalogue.h"
 
+#include "minigames/concentration_game.h"
 #include "minigames/squarefall_game.h"
 
 namespace {
@@ -10,6 +11,7 @@ std::unique_ptr<Minigame> Make(const MinigameSetup& setup, MinigameServices& ser
 
 constexpr MinigameEntry kMinigames[] = {
     {"squarefall", &Make<SquareFallGame>},
+    {"concentration", &Make<ConcentrationGame>},
 };
 }  // namespace
 

@@ -6,18 +6,27 @@ constexpr uint32_t kCommonPhaseFrames = kMinigameIntroFrames + kMinigameGameOver
 // Cells SquareFall must remove for one, two and three stars.
 constexpr int32_t kSquareFallCells[3] = {101, 151, 201};
 
-constexpr uint32_t SquareFallFrames(int32_t cells) {
-    return kCommonPhaseFrames + static_cast<uint32_t>((cells + 3) / 4);
-}
+// Concentration's cards by level (columns x rows).
+constexpr int32_t kConcentrationCards[10] = {16, 20, 36, 56, 64, 72, 80, 100, 120, 144};
+
+uint32_t SquareFallFrames(int32_t, int32_t result) { return SquareFallShortestFrames(kSquareFallCells[result - 2]); }
+uint32_t ConcentrationFrames(int32_t level, int32_t) { return ConcentrationShortestFrames(level); }
 
 // A game declares its times when it joins the client; until then its results are not checked.
 constexpr MinigameRule kRules[] = {
-    {"squarefall", {SquareFallFrames(kSquareFallCells[0]), SquareFallFrames(kSquareFallCells[1]),
-                    SquareFallFrames(kSquareFallCells[2])}},
+    {"squarefall", &SquareFallFrames},
+    {"concentration", &ConcentrationFrames},
 };
 }  // namespace
 
-uint32_t SquareFallShortestFrames(int32_t cellsRemoved) { return SquareFallFrames(cellsRemoved); }
+uint32_t SquareFallShortestFrames(int32_t cellsRemoved) {
+    return kCommonPhaseFrames + static_cast<uint32_t>((cellsRemoved + 3) / 4);
+}
+
+uint32_t ConcentrationShortestFrames(int32_t level) {
+    const int32_t index = level < 1 ? 0 : level > 10 ? 9 : level - 1;
+    return 1 + static_cast<uint32_t>(kConcentrationCards[index] / 2) * 50 + 180;
+}
 
 const MinigameRule* FindMinigameRule(std::string_view kindName) {
     for (const MinigameRule& rule : kRules) {
@@ -26,9 +35,9 @@ const MinigameRule* FindMinigameRule(std::string_view kindName) {
     return nullptr;
 }
 
-bool IsPlausibleMinigameResult(std::string_view kindName, int32_t result, uint32_t elapsedMs) {
+bool IsPlausibleMinigameResult(std::string_view kindName, int32_t level, int32_t result, uint32_t elapsedMs) {
     const MinigameRule* rule = FindMinigameRule(kindName);
     if (!rule || result < 2 || result > 4) return true;
-    const uint64_t shortest = static_cast<uint64_t>(rule->shortestFrames[result - 2]) * kMinigameFrameMilliseconds;
+    const uint64_t shortest = static_cast<uint64_t>(rule->shortestFrames(level, result)) * kMinigameFrameMilliseconds;
     return static_cast<uint64_t>(elapsedMs) + kMinigameNetworkSlackMilliseconds >= shortest;
 }

@@ -19,17 +19,20 @@ inline constexpr uint32_t kMinigameGameOverFrames = 100;
 
 struct MinigameRule {
     const char* kindName;
-    // Frames from the start to the earliest one-, two- and three-star result.
-    uint32_t shortestFrames[3];
+    // Frames from the start to the earliest result (2 one star ... 4 three stars) at a level.
+    uint32_t (*shortestFrames)(int32_t level, int32_t result);
 };
 
 // The rule of a kind name (exact, case-sensitive); nullptr for a name without one.
 const MinigameRule* FindMinigameRule(std::string_view kindName);
 
-// Whether result (1 fail ... 4 three stars) may honestly arrive elapsedMs after the start. A
-// fail is always plausible, and so is any result of a kind without a rule.
-bool IsPlausibleMinigameResult(std::string_view kindName, int32_t result, uint32_t elapsedMs);
+// Whether result (1 fail ... 4 three stars) of a game at a level may honestly arrive elapsedMs
+// after the start. A fail is always plausible, and so is any result of a kind without a rule.
+bool IsPlausibleMinigameResult(std::string_view kindName, int32_t level, int32_t result, uint32_t elapsedMs);
 
 // SquareFall: frames before cells can have been removed (every block lands at least one frame
 // after it appears, and each brings four cells).
 uint32_t SquareFallShortestFrames(int32_t cellsRemoved);
+// Concentration: frames to clear a level's board, which every star needs (each pair takes two
+// turns of 10 frames and 30 frames shown; the finished board shows 180 frames).
+uint32_t ConcentrationShortestFrames(int32_t level);

@@ -113,7 +113,7 @@ void MinigamesArea::OnMiniGameStop(ServerPlayer& player, const MiniGameStopMessa
     }
     const MinigameFlag& flag = ctx_.Flags()[location];
     const uint32_t elapsed = ctx_.Now() - player.minigameStartedAt_;
-    if (!IsPlausibleMinigameResult(flag.kindName_, result, elapsed)) {
+    if (!IsPlausibleMinigameResult(flag.kindName_, flag.level_, result, elapsed)) {
         // Sooner than the game can be won: a tampered client. It counts as a fail.
         DebugPrintLine("Client Error: %d claimed result %d of %s after %u ms", sender, result, flag.title_, elapsed);
         ctx_.Totals().Add("minigame result too fast", 1);
