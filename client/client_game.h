@@ -154,6 +154,8 @@ public:
     void playClick() { playSound("dat\\zwick.wav"); }
     void stopSound(const char* fileName);
     ParticleEmitter* alertEmitter() { return alertEmitter_.get(); }
+    ParticleEmitter* sparkEmitter() { return sparkEmitter_.get(); }
+    ParticleEmitter* glowEmitter() { return glowEmitter_.get(); }
     PetRenderer& petRenderer() { return petRenderer_; }
     InventoryView& inventory() { return inventory_; }
     // The item name shown on a tag at the pointer this frame.

@@ -2,6 +2,7 @@
 
 #include "client/client_game.h"
 #include "engine/draw_context.h"
+#include "engine/particle_emitter.h"
 #include "minigames/minigame_catalogue.h"
 #include "model/minigame_flag.h"
 #include "protocol/minigame_messages.h"
@@ -39,6 +40,14 @@ void ClientMinigames::abandon() {
 
 DrawContext& ClientMinigames::context() { return game_.context(); }
 void ClientMinigames::playSound(const char* fileName) { game_.playSound(fileName); }
+
+void ClientMinigames::emitParticles(ParticleBurst burst, float x, float y, int count, int c1, int c2, int c3,
+                                    int c4) {
+    ParticleEmitter* emitter = burst == ParticleBurst::Sparks ? game_.sparkEmitter() : game_.glowEmitter();
+    if (!emitter) return;
+    emitter->SetPosition(x, y);
+    emitter->Emit(count, c1, c2, c3, c4);
+}
 const ChatLog& ClientMinigames::chatLog() const { return game_.chatLog(); }
 
 void ClientMinigames::setPointerVisible(bool visible) {

@@ -43,12 +43,18 @@ inline constexpr float kMinigameHighestQuality = 40.0f;  // the most the server 
 // 0-40 (what the server can produce); anything clamped is logged.
 MinigameSetup SanitisedSetup(const MinigameSetup& setup);
 
+// The client's two particle emitters the games burst: sparks and a glow.
+enum class ParticleBurst { Sparks, Glow };
+
 // What a game needs of whoever runs it: the client, a test's host or the check tool.
 class MinigameServices {
 public:
     virtual ~MinigameServices() = default;
     virtual DrawContext& context() = 0;
     virtual void playSound(const char* fileName) = 0;
+    // count particles of the emitter from (x, y) in game coordinates, coloured c1-c4 as the
+    // emitter's Emit takes them.
+    virtual void emitParticles(ParticleBurst burst, float x, float y, int count, int c1, int c2, int c3, int c4) = 0;
     // The client's chat history, drawn in the game's chat panel.
     virtual const ChatLog& chatLog() const = 0;
     // The pointer picture; a game that hides it gets it back when it ends, whatever ends it.
@@ -92,6 +98,9 @@ protected:
     DrawContext& context() { return services_.context(); }
     const DrawContext& context() const { return const_cast<MinigameServices&>(services_).context(); }
     void playSound(const char* fileName) { services_.playSound(fileName); }
+    void emitParticles(ParticleBurst burst, float x, float y, int count, int c1, int c2, int c3, int c4) {
+        services_.emitParticles(burst, x, y, count, c1, c2, c3, c4);
+    }
     const ChatLog& chatLog() const { return services_.chatLog(); }
     const MinigamePet& pet() const { return pet_; }
     CRandom& random() { return random_; }

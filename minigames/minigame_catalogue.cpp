@@ -1,6 +1,7 @@
 #include "minigames/minigame_catalogue.h"
 
 #include "minigames/concentration_game.h"
+#include "minigames/snake_game.h"
 #include "minigames/squarefall_game.h"
 
 namespace {
@@ -12,6 +13,7 @@ std::unique_ptr<Minigame> Make(const MinigameSetup& setup, MinigameServices& ser
 constexpr MinigameEntry kMinigames[] = {
     {"squarefall", &Make<SquareFallGame>},
     {"concentration", &Make<ConcentrationGame>},
+    {"snake", &Make<SnakeGame>},
 };
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "minigames/minigame_layout.h"
 
+#include <algorithm>
+
 #include "engine/draw_context.h"
 #include "engine/picture.h"
 #include "uikit/chat_log.h"
@@ -69,6 +71,14 @@ void DrawMinigameChat(DrawContext& context, const ChatLog& chat) {
         context.DrawText(chat.line(index).c_str(), 1, colour.red, colour.green, colour.blue, 255, 560, top, 800,
                          top + 18.0f, false, false);
     }
+}
+
+void DrawGameOverMarker(DrawContext& context, float x, float y, int countdown) {
+    Picture* reticle = context.GetPicture("dat\\reticle.png");
+    if (!reticle) return;
+    const float gone = std::clamp(static_cast<float>(100 - countdown) * 0.01f, 0.0f, 1.0f);
+    reticle->DrawRotated(x, y, static_cast<float>(countdown) * 0.1f, 1.0f + gone * 2.0f, static_cast<int>(gone * 255.0f),
+                         0, 0, static_cast<int>((1.0f - gone) * 255.0f));
 }
 
 void DrawShadowedBanner(DrawContext& context, const char* text, int fontSlot, float left, float top, float right,

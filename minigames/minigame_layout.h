@@ -31,6 +31,9 @@ void DrawMinigameScore(DrawContext& context, const char* text);
 void DrawMinigameInstructions(DrawContext& context, const char* text, int fontSlot, float left, float top);
 // The chat panel of a game: two panel pieces and the 18 newest chat lines, newest lowest.
 void DrawMinigameChat(DrawContext& context, const ChatLog& chat);
+// The ring marking where a game was lost, over its game-over display: it turns, grows to
+// three times its size, reddens and fades as the countdown runs from 100 to 0.
+void DrawGameOverMarker(DrawContext& context, float x, float y, int countdown);
 // Centred text twice: black at alpha 155 in the shadow box, then white in the box.
 void DrawShadowedBanner(DrawContext& context, const char* text, int fontSlot, float left, float top, float right,
                         float bottom, float shadowLeft, float shadowTop, float shadowRight, float shadowBottom);

@@ -222,14 +222,7 @@ void SquareFallGame::draw() {
             if (cell == 2 && green) green->DrawRotated(CellCentreX(column), CellCentreY(row), 0.0f, scale, 0, 255, 0, 255);
         }
     }
-    if (phases_.over()) {
-        if (Picture* reticle = drawing.GetPicture("dat\\reticle.png")) {
-            const float gone = std::clamp(static_cast<float>(100 - phases_.countdown) * 0.01f, 0.0f, 1.0f);
-            reticle->DrawRotated(board_.markerX, board_.markerY, static_cast<float>(phases_.countdown) * 0.1f,
-                                 1.0f + gone * 2.0f, static_cast<int>(gone * 255.0f), 0, 0,
-                                 static_cast<int>((1.0f - gone) * 255.0f));
-        }
-    }
+    if (phases_.over()) DrawGameOverMarker(drawing, board_.markerX, board_.markerY, phases_.countdown);
     // The stars by the result's own rule, so none shows that is not paid.
     DrawMinigameStars(drawing, StarsOfResult(ResultOfScore(board_.score)));
     char score[24];

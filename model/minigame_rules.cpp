@@ -12,10 +12,14 @@ constexpr int32_t kConcentrationCards[10] = {16, 20, 36, 56, 64, 72, 80, 100, 12
 uint32_t SquareFallFrames(int32_t, int32_t result) { return SquareFallShortestFrames(kSquareFallCells[result - 2]); }
 uint32_t ConcentrationFrames(int32_t level, int32_t) { return ConcentrationShortestFrames(level); }
 
+// Points Serpent needs for one, two and three stars.
+constexpr int32_t kSnakePoints[3] = {40, 80, 100};
+
 // A game declares its times when it joins the client; until then its results are not checked.
 constexpr MinigameRule kRules[] = {
     {"squarefall", &SquareFallFrames},
     {"concentration", &ConcentrationFrames},
+    {"snake", &SnakeShortestFrames},
 };
 }  // namespace
 
@@ -26,6 +30,19 @@ uint32_t SquareFallShortestFrames(int32_t cellsRemoved) {
 uint32_t ConcentrationShortestFrames(int32_t level) {
     const int32_t index = level < 1 ? 0 : level > 10 ? 9 : level - 1;
     return 1 + static_cast<uint32_t>(kConcentrationCards[index] / 2) * 50 + 180;
+}
+
+float SnakeFastestStart(int32_t level) { return (static_cast<float>(level) * 0.1f + 1.0f) * 0.1f; }
+
+uint32_t SnakeShortestFrames(int32_t level, int32_t result) {
+    const int32_t foods = (kSnakePoints[result < 2 ? 0 : result > 4 ? 2 : result - 2] + 3) / 4;
+    float speed = SnakeFastestStart(level < 1 ? 1 : level > 10 ? 10 : level);
+    double frames = 0.0;
+    for (int32_t food = 0; food < foods; ++food) {
+        frames += 1.0 / speed;
+        speed = speed * 1.02f < 1.0f ? speed * 1.02f : 1.0f;
+    }
+    return kCommonPhaseFrames + static_cast<uint32_t>(frames);
 }
 
 const MinigameRule* FindMinigameRule(std::string_view kindName) {

@@ -36,3 +36,9 @@ uint32_t SquareFallShortestFrames(int32_t cellsRemoved);
 // Concentration: frames to clear a level's board, which every star needs (each pair takes two
 // turns of 10 frames and 30 frames shown; the finished board shows 180 frames).
 uint32_t ConcentrationShortestFrames(int32_t level);
+// Serpent: frames to eat the food a result needs (at most 4 points a food), a step each at the
+// speed of the quickest snake of the level (no quality slows it; 2 % faster a food, at most a
+// step a frame), between the intro and the game-over display.
+uint32_t SnakeShortestFrames(int32_t level, int32_t result);
+// The quickest snake's starting speed at a level, in steps a frame.
+float SnakeFastestStart(int32_t level);

@@ -15,6 +15,12 @@
 
 class MinigameHost : public MinigameServices, public MinigameEvents {
 public:
+    struct Burst {
+        ParticleBurst kind;
+        float x, y;
+        int count;
+        int colour[4];
+    };
     struct Report {
         int32_t result = 0;
         float x = 0.0f, y = 0.0f;
@@ -28,6 +34,9 @@ public:
 
     DrawContext& context() override { return drawing.context; }
     void playSound(const char* fileName) override { sounds.emplace_back(fileName); }
+    void emitParticles(ParticleBurst burst, float x, float y, int count, int c1, int c2, int c3, int c4) override {
+        bursts.push_back({burst, x, y, count, {c1, c2, c3, c4}});
+    }
     const ChatLog& chatLog() const override { return chat; }
     void setPointerVisible(bool visible) override { pointerVisible = visible; }
     void minigameStarted(float x, float y) override { starts.push_back({0, x, y}); }
@@ -64,6 +73,7 @@ public:
     ChatLog chat;
     MinigameRunner runner{*this, *this};
     std::vector<std::string> sounds;
+    std::vector<Burst> bursts;
     std::vector<Report> starts, stops;
     bool pointerVisible = true;
     int frames = 0;

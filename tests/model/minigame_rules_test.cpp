@@ -13,6 +13,11 @@ TEST(MinigameRules, AResultIsPlausibleFromItsShortestTimeLessTheNetworkSlack) {
     EXPECT_EQ(ConcentrationShortestFrames(1), 1u + 8u * 50u + 180u);
     EXPECT_EQ(ConcentrationShortestFrames(10), 1u + 72u * 50u + 180u);
     EXPECT_EQ(ConcentrationShortestFrames(0), ConcentrationShortestFrames(1));
+    // Serpent: 25 foods for three stars, a step each from 0.2 steps a frame at level 10.
+    EXPECT_GT(SnakeShortestFrames(10, 4), 200u + 25u * 3u);
+    EXPECT_LT(SnakeShortestFrames(10, 4), 200u + 25u * 5u);
+    EXPECT_GT(SnakeShortestFrames(1, 4), SnakeShortestFrames(10, 4));
+    EXPECT_GT(SnakeShortestFrames(1, 4), SnakeShortestFrames(1, 2));
 
     struct Case {
         const char* kind;
@@ -31,7 +36,9 @@ TEST(MinigameRules, AResultIsPlausibleFromItsShortestTimeLessTheNetworkSlack) {
              Case{"concentration", 8, 2, cards - 1000, true},
              Case{"concentration", 8, 3, cards - 1001, false},
              Case{"concentration", 1, 4, cards - 1001, true},  // a small board is quicker
-             Case{"snake", 1, 4, 0, true},                     // no rule yet
+             Case{"snake", 10, 4, SnakeShortestFrames(10, 4) * 25 - 1000, true},
+             Case{"snake", 10, 4, SnakeShortestFrames(10, 4) * 25 - 1001, false},
+             Case{"gemdrop", 1, 4, 0, true},                   // no rule yet
              Case{"squarefall", 1, 7, 0, true},                // not a result: refused elsewhere
          }) {
         EXPECT_EQ(IsPlausibleMinigameResult(c.kind, c.level, c.result, c.elapsed), c.plausible)

@@ -18,6 +18,7 @@ struct Quiet : MinigameServices, MinigameEvents {
     explicit Quiet(DrawContext& context) : drawing(context) {}
     DrawContext& context() override { return drawing; }
     void playSound(const char*) override {}
+    void emitParticles(ParticleBurst, float, float, int, int, int, int, int) override {}
     const ChatLog& chatLog() const override { return chat; }
     void setPointerVisible(bool) override {}
     void minigameStarted(float, float) override {}
