@@ -4,6 +4,8 @@
 
 #include "base/debug_output.h"
 #include "client/client_texts.h"
+#include "client/common_book_screen.h"
+#include "client/designer_screen.h"
 #include "client/dialogs.h"
 #include "client/farm_screen.h"
 #include "client/world_screen.h"
@@ -54,6 +56,10 @@ ClientGame::ClientGame(const ClientEnvironment& environment)
     screens_.add(ScreenId::Farm, *farm_);
     world_ = std::make_unique<WorldScreen>(*this);
     screens_.add(ScreenId::World, *world_);
+    designer_ = std::make_unique<DesignerScreen>(*this);
+    screens_.add(ScreenId::Designer, *designer_);
+    book_ = std::make_unique<CommonBookScreen>(*this);
+    screens_.add(ScreenId::CommonBook, *book_);
     screen_ = std::make_unique<RoutineSlot>(*farm_);
     mainMenu_ = std::make_unique<MainMenuDialog>(*this);
     logIn_ = std::make_unique<LogInDialog>(*this);
@@ -305,7 +311,7 @@ void ClientGame::drawTooltip() {
 void ClientGame::onKey(int virtualKey, bool isDown) {
     if (!isDown && dialogsEnabled_ && !controlHeld_) {
         if (virtualKey == vk::kEscape) {
-            if (dialogs_.isCurrent(*mainMenu_)) {
+            if (dialogs_.isCurrent(*mainMenu_) || designer_->isPartPicker(dialogs_.currentDialog())) {
                 dialogs_.close();
             } else {
                 openMainMenu();
@@ -314,6 +320,7 @@ void ClientGame::onKey(int virtualKey, bool isDown) {
             ui_.keyboardFocus = ui_.keyboardFocus == kPasswordFieldId ? kNameFieldId : kPasswordFieldId;
         }
     }
+    if (!isDown && isCurrentScreen(ScreenId::Designer) && !dialogs_.isOpen()) designer_->keyReleased(virtualKey);
     switch (virtualKey) {
     case vk::kEnter:
         if (isDown && chatUsable() && ui_.keyboardFocus != kChatFieldId) {
@@ -352,7 +359,10 @@ void ClientGame::onChar(int ch) {
     }
 }
 
-void ClientGame::onMouseMove(int x, int y) { context_.Mouse() = {x, y}; }
+void ClientGame::onMouseMove(int x, int y) {
+    context_.Mouse() = {x, y};
+    designer_->mouseMove(x, y);
+}
 
 void ClientGame::onMouseButton(bool isLeft, bool isDown) {
     (isLeft ? leftHeld_ : rightHeld_) = isDown;
@@ -361,11 +371,14 @@ void ClientGame::onMouseButton(bool isLeft, bool isDown) {
     const bool dialogOpen = dialogs_.isOpen();
     if (!isDown) {
         // A release always ends a drag, so an item never stays stuck to the pointer.
+        if (isCurrentScreen(ScreenId::Designer)) designer_->release(dialogOpen);
         inventory_.drop(!dialogOpen);
         return;
     }
     if (dialogOpen) return;
+    if (isCurrentScreen(ScreenId::Designer)) designer_->press();
     inventory_.beginDrag();
+    if (isCurrentScreen(ScreenId::CommonBook)) book_->press();
     if (ui_.hot != 0) return;  // the press belongs to a widget
     const PointerPosition& mouse = context_.Mouse();
     if (isCurrentScreen(ScreenId::Farm)) session_.selectedFarmPet = farm_->petAt(mouse.x, mouse.y);

@@ -11,5 +11,6 @@ void RegisterClientHandlers(MessageRegistry& registry, ClientGame& game) {
     RegisterInventoryHandlers(table, game);
     RegisterPresenceHandlers(table, game);
     RegisterTradeHandlers(table, game);
+    RegisterDesignHandlers(table, game);
     RegisterQuietHandlers(table, game);
 }

@@ -28,4 +28,7 @@ void RegisterPresenceHandlers(ClientHandlerTable& table, ClientGame& game);
 // "tradeStart", "tradeState", "tradeMoneyVal", "tradeStop".
 void RegisterTradeHandlers(ClientHandlerTable& table, ClientGame& game);
 
+// "getPetDef", "getPetLibIDs", "clearLibScreen", "getLibPetDef".
+void RegisterDesignHandlers(ClientHandlerTable& table, ClientGame& game);
+
 void RegisterClientHandlers(MessageRegistry& registry, ClientGame& game);
