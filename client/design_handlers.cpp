@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/debug_output.h"
 #include "client/client_game.h"
 #include "client/client_handler_table.h"
 #include "client/client_handlers.h"
@@ -13,7 +14,10 @@ constexpr float kBookEntryScale = 0.2f;
 constexpr int32_t kBookEntryGrey = 195;
 
 void StoreSlotDesign(ClientSession& session, const GetPetDefMessage& message) {
-    if (message.slot < 0 || message.slot >= ClientSession::kDesignSlots) return;
+    if (message.slot < 0 || message.slot >= ClientSession::kDesignSlots) {
+        DebugPrintLine("Client Error: getPetDef for design slot %d, ignored", message.slot);
+        return;
+    }
     PetDesign design = message.design;
     SanitiseReceivedDesign(design);
     session.designSlots[static_cast<size_t>(message.slot)].design = design;
@@ -21,7 +25,10 @@ void StoreSlotDesign(ClientSession& session, const GetPetDefMessage& message) {
 
 void StoreBookEntry(ClientSession& session, const GetLibPetDefMessage& message) {
     const int32_t index = message.position;
-    if (index < 0 || index >= ClientSession::kBookPageEntries) return;
+    if (index < 0 || index >= ClientSession::kBookPageEntries) {
+        DebugPrintLine("Client Error: getLibPetDef for page position %d, ignored", index);
+        return;
+    }
     ClientPet& entry = session.bookEntries[static_cast<size_t>(index)];
     entry = ClientPet{};
     entry.design = message.design;
