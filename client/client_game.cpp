@@ -5,6 +5,8 @@
 #include "base/debug_output.h"
 #include "client/client_minigames.h"
 #include "client/client_texts.h"
+#include "client/common_book_screen.h"
+#include "client/designer_screen.h"
 #include "client/dialogs.h"
 #include "client/farm_screen.h"
 #include "client/gazette_screen.h"
@@ -58,6 +60,10 @@ ClientGame::ClientGame(const ClientEnvironment& environment)
     screens_.add(ScreenId::World, *world_);
     gazetteScreen_ = std::make_unique<GazetteScreen>(*this);
     screens_.add(ScreenId::Gazette, *gazetteScreen_);
+    designer_ = std::make_unique<DesignerScreen>(*this);
+    screens_.add(ScreenId::Designer, *designer_);
+    book_ = std::make_unique<CommonBookScreen>(*this);
+    screens_.add(ScreenId::CommonBook, *book_);
     screen_ = std::make_unique<RoutineSlot>(*farm_);
     mainMenu_ = std::make_unique<MainMenuDialog>(*this);
     logIn_ = std::make_unique<LogInDialog>(*this);
@@ -338,7 +344,7 @@ void ClientGame::onKey(int virtualKey, bool isDown) {
     }
     if (!isDown && dialogsEnabled_ && !controlHeld_) {
         if (virtualKey == vk::kEscape) {
-            if (dialogs_.isCurrent(*mainMenu_)) {
+            if (dialogs_.isCurrent(*mainMenu_) || designer_->isPartPicker(dialogs_.currentDialog())) {
                 dialogs_.close();
             } else {
                 openMainMenu();
@@ -347,6 +353,7 @@ void ClientGame::onKey(int virtualKey, bool isDown) {
             ui_.keyboardFocus = ui_.keyboardFocus == kPasswordFieldId ? kNameFieldId : kPasswordFieldId;
         }
     }
+    if (!isDown && isCurrentScreen(ScreenId::Designer) && !dialogs_.isOpen()) designer_->keyReleased(virtualKey);
     switch (virtualKey) {
     case vk::kEnter:
         if (isDown && chatUsable() && ui_.keyboardFocus != kChatFieldId) {
@@ -387,7 +394,11 @@ void ClientGame::onChar(int ch) {
 
 void ClientGame::onMouseMove(int x, int y) {
     context_.Mouse() = {x, y};
-    minigames_->runner().mouseMove(x, y);
+    if (minigames_->running()) {
+        minigames_->runner().mouseMove(x, y);
+        return;
+    }
+    designer_->mouseMove(x, y);
 }
 
 void ClientGame::onMouseButton(bool isLeft, bool isDown) {
@@ -401,11 +412,14 @@ void ClientGame::onMouseButton(bool isLeft, bool isDown) {
     const bool dialogOpen = dialogs_.isOpen();
     if (!isDown) {
         // A release always ends a drag, so an item never stays stuck to the pointer.
+        if (isCurrentScreen(ScreenId::Designer)) designer_->release(dialogOpen);
         inventory_.drop(!dialogOpen);
         return;
     }
     if (dialogOpen) return;
+    if (isCurrentScreen(ScreenId::Designer)) designer_->press();
     inventory_.beginDrag();
+    if (isCurrentScreen(ScreenId::CommonBook)) book_->press();
     if (ui_.hot != 0) return;  // the press belongs to a widget
     const PointerPosition& mouse = context_.Mouse();
     if (isCurrentScreen(ScreenId::Farm)) session_.selectedFarmPet = farm_->petAt(mouse.x, mouse.y);

@@ -46,6 +46,8 @@ class GazetteScreen;
 class GazetteSummaryDialog;
 class ArticleDialog;
 class ClientMinigames;
+class DesignerScreen;
+class CommonBookScreen;
 
 // What the client is handed by the program that runs it.
 struct ClientEnvironment {
@@ -217,6 +219,8 @@ private:
     ScreenRegistry screens_;
     std::unique_ptr<FarmScreen> farm_;
     std::unique_ptr<WorldScreen> world_;
+    std::unique_ptr<DesignerScreen> designer_;
+    std::unique_ptr<CommonBookScreen> book_;
     std::unique_ptr<RoutineSlot> screen_;
     bool dialogsEnabled_ = false;
     DialogLayer dialogs_;

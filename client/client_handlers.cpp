@@ -12,5 +12,6 @@ void RegisterClientHandlers(MessageRegistry& registry, ClientGame& game) {
     RegisterPresenceHandlers(table, game);
     RegisterTradeHandlers(table, game);
     RegisterGazetteHandlers(table, game);
+    RegisterDesignHandlers(table, game);
     RegisterQuietHandlers(table, game);
 }

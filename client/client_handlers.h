@@ -30,5 +30,7 @@ void RegisterTradeHandlers(ClientHandlerTable& table, ClientGame& game);
 
 // "gazettePage".
 void RegisterGazetteHandlers(ClientHandlerTable& table, ClientGame& game);
+// "getPetDef", "getPetLibIDs", "clearLibScreen", "getLibPetDef".
+void RegisterDesignHandlers(ClientHandlerTable& table, ClientGame& game);
 
 void RegisterClientHandlers(MessageRegistry& registry, ClientGame& game);

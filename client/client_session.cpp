@@ -9,8 +9,12 @@ void ClientSession::Reset() {
     moneyDeltaFrames = 0;
     adminLevel = 0;
     requestGazetteAfterEula = false;
-    for (auto& slot : designSlots) slot.clear();
+    designSlots.fill(ClientPet{});
     bookIds.fill(-1);
+    for (ClientPet& entry : bookEntries) {
+        entry = ClientPet{};
+        entry.scale = 0.0f;
+    }
     inventory.fill(InventorySlot{});
     trade = TradeState{};
     farmPets.clear();

@@ -33,6 +33,7 @@ class ClientSession {
 public:
     static constexpr int32_t kMoneyUnknown = -55;  // before the first "money" after log-in
     static constexpr int kDesignSlots = 8;
+    static constexpr int kBookPageEntries = 25;
     static constexpr int kInventorySlots = 35;
     static constexpr int kMoneyDeltaFrames = 100;
 
@@ -61,8 +62,12 @@ public:
     // Accepting the EULA after this log-in asks for the newest Gazette article.
     bool requestGazetteAfterEula = false;
 
-    std::array<std::vector<uint8_t>, kDesignSlots> designSlots;  // raw designs; empty = none
-    std::array<int32_t, kDesignSlots> bookIds{};                 // -1: not in the Rudoze Vizo
+    // The designs of the slots; an empty slot's design has slot marker -1.
+    std::array<ClientPet, kDesignSlots> designSlots;
+    std::array<int32_t, kDesignSlots> bookIds{};  // -1: not in the Rudoze Vizo
+    // The Rudoze Vizo page: an entry is shown while its scale is above 0; bookId and
+    // objectionable are the entry's book id and objection flag.
+    std::array<ClientPet, kBookPageEntries> bookEntries;
     std::array<InventorySlot, kInventorySlots> inventory{};
     TradeState trade;
     std::vector<ClientPet> farmPets;  // keyed by id, the farm slot

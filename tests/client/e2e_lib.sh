@@ -55,12 +55,31 @@ stop_game() {
   fail "the game did not quit within 10 s"
 }
 
-click() {
+# hover X Y: the pointer there, moved once more so the game sees it for a frame
+hover() {
   xdotool mousemove --window "$window" "$1" "$2"
   sleep 0.15
   xdotool mousemove --window "$window" $(($1 + 1)) "$2"
   sleep 0.15
+}
+
+click() {
+  hover "$1" "$2"
   xdotool click 1
+  sleep 0.4
+}
+
+# drag X1 Y1 X2 Y2: left button down at the first point (under the mouse for a frame first),
+# moved in steps, up at the second.
+drag() {
+  hover "$1" "$2"
+  xdotool mousedown 1
+  sleep 0.3
+  xdotool mousemove --window "$window" $((($1 + $3) / 2)) $((($2 + $4) / 2))
+  sleep 0.2
+  xdotool mousemove --window "$window" "$3" "$4"
+  sleep 0.3
+  xdotool mouseup 1
   sleep 0.4
 }
 
@@ -70,9 +89,9 @@ type_line() {
   sleep 0.3
 }
 
-# shot NAME: a screenshot with the pointer parked out of the way
+# shot NAME [X Y]: a screenshot with the pointer out of the way (or at X Y)
 shot() {
-  xdotool mousemove --window "$window" 300 90
+  xdotool mousemove --window "$window" "${2:-300}" "${3:-90}"
   sleep 0.3
   import -window "$window" "$work/$1.png"
 }
@@ -98,6 +117,26 @@ count_pixels() {
     awk -v FS='[(),]+' 'NR > 1 { r = $3; g = $4; b = $5; if ('"$6"') n++ } END { print n + 0 }'
 }
 above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+
+wait_for() {  # wait_for SECONDS COMMAND...: until the command succeeds
+  local tries=$(($1 * 10))
+  shift
+  for _ in $(seq 1 "$tries"); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# dialog_open SHOT: a screenshot, and whether a dialog (guide, log-in, slot) shows in it
+dialog_open() { shot "$1" && above "$(mean "$1" 120 470 580 25)" 0.85; }
+# Continue on every guide message showing now.
+dismiss_guide() {
+  for n in 1 2 3; do
+    dialog_open "guide-$n" || return 0
+    click 400 420
+  done
+}
 
 wait_for_file() {
   for _ in $(seq 1 100); do

@@ -183,7 +183,8 @@ TEST_F(SessionHandlersTest, DisconnectForgetsTheSessionButKeepsChatAndFields) {
     start.level = 1;
     Handle(start);
     session.bookIds[3] = 42;
-    session.designSlots[1] = {1, 2, 3};
+    session.designSlots[1].design.slotMarker_ = 1;
+    session.bookEntries[4].scale = 0.2f;
     session.inventory[20].kind = 4;
     session.trade.visible = true;
     session.trade.partnerName = "other";
@@ -196,7 +197,8 @@ TEST_F(SessionHandlersTest, DisconnectForgetsTheSessionButKeepsChatAndFields) {
     EXPECT_EQ(session.money, -55);
     EXPECT_EQ(session.adminLevel, 0);
     EXPECT_EQ(session.bookIds[3], -1);
-    EXPECT_TRUE(session.designSlots[1].empty());
+    EXPECT_EQ(session.designSlots[1].design.slotMarker_, -1);
+    EXPECT_EQ(session.bookEntries[4].scale, 0.0f);
     EXPECT_EQ(session.inventory[20].kind, 0);
     EXPECT_FALSE(session.trade.visible);
     EXPECT_TRUE(session.trade.partnerName.empty());
