@@ -133,12 +133,12 @@ struct Face {
 };
 
 const Face kFaces[16] = {
-    {"star", Rgb8(255, 208, 72)},      {"heart", Rgb8(226, 50, 70)},     {"drop", Rgb8(64, 124, 236)},
+    {"star", Rgb8(255, 208, 72)},      {"heart", Rgb8(214, 34, 54)},     {"drop", Rgb8(64, 124, 236)},
     {"clover", Rgb8(150, 214, 48)},    {"flower", Rgb8(255, 150, 206)},  {"moon", Rgb8(178, 150, 250)},
-    {"fish", Rgb8(255, 140, 36)},      {"gem", Rgb8(30, 186, 164)},      {"snowflake", Rgb8(90, 214, 246)},
-    {"tree", Rgb8(40, 140, 76)},       {"note", Rgb8(92, 76, 200)},      {"balloon", Rgb8(222, 60, 190)},
-    {"paw", Rgb8(160, 100, 60)},       {"key", Rgb8(176, 182, 198)},     {"hat", Rgb8(72, 64, 92)},
-    {"mushroom", Rgb8(255, 118, 96)},
+    {"fish", Rgb8(255, 150, 20)},      {"gem", Rgb8(30, 186, 164)},      {"snowflake", Rgb8(90, 214, 246)},
+    {"tree", Rgb8(40, 140, 76)},       {"note", Rgb8(130, 70, 210)},      {"balloon", Rgb8(222, 60, 190)},
+    {"paw", Rgb8(160, 100, 60)},       {"key", Rgb8(132, 134, 140)},     {"hat", Rgb8(40, 56, 128)},
+    {"mushroom", Rgb8(250, 100, 110)},
 };
 
 const Colour kSpot = Rgb8(255, 248, 230);
