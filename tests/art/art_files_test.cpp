@@ -80,7 +80,8 @@ std::vector<Expected> FixedPictures() {
         {"gazetteBG.png", 512, 512},     {"gazetteMore.png", 128, 32},     {"gazetteClose.png", 128, 32},
         {"StarBronze.png", 64, 64},      {"StarSilver.png", 64, 64},       {"StarGold.png", 64, 64},
         {"flare-white.bmp", 64, 64},     {"launcherTitle.png", 402, 132},  {"launcherIcon.png", 32, 32},
-        {"reticle.png", 64, 64},
+        {"reticle.png", 64, 64},         {"cardBack.png", 128, 128},       {"body-1.png", 128, 128},
+        {"body-2.png", 128, 128},        {"InstructSnake.png", 256, 256},
     };
     const char* tools[6] = {"Move", "Scale", "Rotate", "Shade", "Sort", "Mirror"};
     for (const char* t : tools) {
@@ -92,6 +93,7 @@ std::vector<Expected> FixedPictures() {
     for (int i = 0; i < 26; ++i) list.push_back({"editPartType" + D2(i) + "1.png", 64, 64});
     for (int i = 0; i < 5; ++i) list.push_back({"gazetteIcon" + D2(i) + ".png", 64, 64});
     for (int i = 0; i < 11; ++i) list.push_back({"block" + D2(i) + ".png", 32, 32});
+    for (int i = 0; i < 16; ++i) list.push_back({"card" + D2(i) + ".png", 128, 128});
     return list;
 }
 
@@ -389,6 +391,123 @@ TEST(ArtFiles, ReticleIsAWhiteRing) {
         EXPECT_GT(p.at(r[0], r[1])[0], 230) << r[0] << "," << r[1];
     }
     EXPECT_EQ(TintedTexelsWithColour(p), 0);
+}
+
+// Cards are stretched over 1.65 times their cell, so only texels 25-102 of each axis may
+// show; faces and back share one silhouette, so a card keeps its size when it turns.
+TEST(ArtFiles, CardsShareOneSilhouetteInsideTheirCell) {
+    Picture back = Load("cardBack.png");
+    ASSERT_TRUE(back.ok);
+    for (int k = -1; k < 16; ++k) {
+        std::string name = k < 0 ? "cardBack.png" : "card" + D2(k) + ".png";
+        Picture p = Load(name);
+        ASSERT_TRUE(p.ok) << name;
+        ASSERT_EQ(p.width, 128);
+        ASSERT_EQ(p.height, 128);
+        int outside = 0, mismatched = 0;
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 128; ++x) {
+                bool inCell = x >= 25 && x <= 102 && y >= 25 && y <= 102;
+                if (!inCell && p.alpha(x, y) != 0) ++outside;
+                if (p.alpha(x, y) != back.alpha(x, y)) ++mismatched;
+            }
+        EXPECT_EQ(outside, 0) << name << " reaches into the neighbouring cards";
+        EXPECT_EQ(mismatched, 0) << name << " is not the back's shape";
+        EXPECT_EQ(p.alpha(64, 64), 255) << name;
+        EXPECT_EQ(p.alpha(33, 33), 255) << name << " card is too small";
+    }
+}
+
+// Players match pairs at a glance: any two faces differ both in the shape of their motif
+// (its ink lines hardly overlap) and in its main colour, so neither a recoloured nor a
+// reshaped copy of a face passes.
+TEST(ArtFiles, CardFacesDifferInMotifAndColour) {
+    struct Motif {
+        std::vector<uint8_t> ink;
+        double r = 0, g = 0, b = 0;
+    };
+    std::vector<Motif> motifs;
+    for (int k = 0; k < 16; ++k) {
+        Picture p = Load("card" + D2(k) + ".png");
+        ASSERT_TRUE(p.ok) << k;
+        Motif m;
+        m.ink.assign(128 * 128, 0);
+        // inside the face's frame: ink lines, and colour wherever it is not cream paper;
+        // the main colour is the mean of the most common colour bin
+        std::map<int, std::vector<const uint8_t*>> bins;
+        for (int y = 38; y < 91; ++y)
+            for (int x = 38; x < 91; ++x) {
+                const uint8_t* c = p.at(x, y);
+                if (Luminance(c) < 0.08) {
+                    m.ink[y * 128 + x] = 1;
+                    continue;
+                }
+                if (std::hypot(c[0] - 250.0, c[1] - 245.0, c[2] - 230.0) < 60) continue;
+                bins[(c[0] >> 5) << 6 | (c[1] >> 5) << 3 | (c[2] >> 5)].push_back(c);
+            }
+        ASSERT_FALSE(bins.empty()) << "card " << k << " has no coloured motif";
+        const auto& main = std::max_element(bins.begin(), bins.end(), [](const auto& a, const auto& b) {
+                               return a.second.size() < b.second.size();
+                           })->second;
+        EXPECT_GT(main.size(), 150u) << "card " << k << " has too little of its colour";
+        for (const uint8_t* c : main) m.r += c[0], m.g += c[1], m.b += c[2];
+        m.r /= main.size(), m.g /= main.size(), m.b /= main.size();
+        motifs.push_back(m);
+    }
+    for (int a = 0; a < 16; ++a)
+        for (int b = a + 1; b < 16; ++b) {
+            int both = 0, either = 0;
+            for (size_t i = 0; i < motifs[a].ink.size(); ++i) {
+                both += motifs[a].ink[i] && motifs[b].ink[i];
+                either += motifs[a].ink[i] || motifs[b].ink[i];
+            }
+            EXPECT_LT(double(both) / either, 0.4) << "cards " << a << " and " << b << " have alike motifs";
+            double colour = std::hypot(motifs[a].r - motifs[b].r, motifs[a].g - motifs[b].g, motifs[a].b - motifs[b].b);
+            EXPECT_GT(colour, 50) << "cards " << a << " and " << b << " have alike colours";
+        }
+}
+
+// The serpent's ball is tinted blue for segments and green for joints: light neutral greys,
+// nearly a 20-pixel cell across at scale 0.15, with a clear margin. The food is tinted
+// black, so its shape must be a solid, clearly bounded silhouette.
+TEST(ArtFiles, SerpentBodyAndFoodAreGreyCutOuts) {
+    Picture body = Load("body-1.png"), food = Load("body-2.png");
+    ASSERT_TRUE(body.ok);
+    ASSERT_TRUE(food.ok);
+    for (const Picture* p : {&body, &food}) {
+        EXPECT_EQ(p->alpha(0, 0) + p->alpha(127, 0) + p->alpha(0, 127) + p->alpha(127, 127), 0);
+        EXPECT_EQ(TintedTexelsWithColour(*p), 0);
+    }
+    int across = 0;
+    for (int x = 0; x < 128; ++x) across += body.alpha(x, 64) == 255;
+    EXPECT_GE(across, 110) << "segments leave gaps between cells";
+    EXPECT_LE(across, 126) << "the ball touches the picture's edge";
+    EXPECT_GT(Luminance(body.at(64, 64)), 0.6) << "too dark to take the tint";
+    int solid = 0;
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) solid += food.alpha(x, y) == 255;
+    EXPECT_GT(solid, 128 * 128 / 3) << "the food's silhouette is too small to see at 19 pixels";
+}
+
+// Drawn centred at (670, 150), the instructions cover screen rows 22-277; the chat pieces
+// start at row 272, so picture rows from 250 on stay clear. Arrow keys on top, text below,
+// all in white for the dark column behind.
+TEST(ArtFiles, SerpentInstructionsAreWhiteAndStayAboveTheChat) {
+    Picture p = Load("InstructSnake.png");
+    ASSERT_TRUE(p.ok);
+    int low = 0, dark = 0, keys = 0, text = 0;
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            if (p.alpha(x, y) == 0) continue;
+            if (y >= 250) ++low;
+            if (p.alpha(x, y) < 255) continue;
+            if (Luminance(p.at(x, y)) < 0.8) ++dark;
+            (y < 86 ? keys : text) += 1;
+        }
+    EXPECT_EQ(low, 0) << "runs under the chat pieces";
+    EXPECT_EQ(dark, 0) << "opaque texels that are not white";
+    EXPECT_GT(keys, 800) << "no arrow keys";
+    EXPECT_GT(text, 800) << "no text";
 }
 
 TEST(ArtFiles, SoundsAreShortMonoPcmWaves) {

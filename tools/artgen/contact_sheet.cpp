@@ -39,6 +39,18 @@ void PaintImage(cairo_t* cr, const Image& img, double x, double y, double scale,
     cairo_surface_destroy(s);
 }
 
+void PaintImageQuad(cairo_t* cr, const Image& img, double x, double y, double w, double h, Colour tint) {
+    cairo_surface_t* s = SurfaceFromImage(img, tint);
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, w / img.width, h / img.height);
+    cairo_set_source_surface(cr, s, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(s);
+}
+
 namespace {
 
 const int kSheetWidth = 2400;
@@ -87,7 +99,10 @@ bool WriteContactSheet(const ArtWriter& out, const std::string& path) {
         if (e.group.rfind("pet:", 0) == 0) {
             if (i + 1 < entries.size()) detail = &entries[++i];
         }
-        double maxSide = e.group == "seed designs" ? 480 : (e.group.rfind("pet:", 0) == 0 ? 128 : 160);
+        double maxSide = e.group == "seed designs"        ? 480
+                         : e.group == "minigame previews" ? 800
+                         : e.group.rfind("pet:", 0) == 0  ? 128
+                                                          : 160;
         double scale = std::min(1.0, maxSide / std::max(e.image.width, e.image.height));
         if (e.group == "potions") scale = 2.0;
         double w = e.image.width * scale, h = e.image.height * scale;

@@ -1,5 +1,6 @@
 // The minigames' shared pictures: the background of the six games that share one screen
-// layout, the pinball table, the falling blocks and the game-over marker.
+// layout, the pinball table, the falling blocks and the game-over marker; the cards and the
+// serpent's pictures have files of their own.
 #include "tools/artgen/paint.h"
 
 #include <cmath>
@@ -502,6 +503,8 @@ Image Reticle() {
 
 }  // namespace
 
+void PaintMinigameScreen(cairo_t* cr) { GameScreen(cr); }
+
 void DrawMinigameArt(ArtWriter& out) {
     WriteScreenTiles(out, "game1", "game1-artset.dat", GameScreen);
     WriteScreenTiles(out, "pinball", "pinball-artset.dat", PinballTable);
@@ -511,4 +514,6 @@ void DrawMinigameArt(ArtWriter& out) {
         out.Png(name, Block(k), kGroup);
     }
     out.Png("reticle.png", Reticle(), kGroup);
+    DrawConcentrationCards(out);
+    DrawSerpentArt(out);
 }

@@ -124,6 +124,11 @@ private:
 // tiles named prefix00.png ... prefix11.png and writes the art-set file that lists them.
 void WriteScreenTiles(ArtWriter& out, const std::string& prefix, const std::string& artSet, void (*paint)(cairo_t*));
 
+// Previews: the shared minigame screen (800 x 600), and a picture stretched over a box and
+// multiplied by a tint, as the game draws a quad.
+void PaintMinigameScreen(cairo_t* cr);
+void PaintImageQuad(cairo_t* cr, const Image& image, double x, double y, double w, double h, Colour tint);
+
 // Picture groups.
 void DrawInterfacePictures(ArtWriter& out);
 void DrawScreenBackgrounds(ArtWriter& out);
@@ -133,4 +138,6 @@ void WriteSounds(ArtWriter& out);
 void DrawLauncherArt(ArtWriter& out);
 void DrawMeshTextures(ArtWriter& out);
 void DrawMinigameArt(ArtWriter& out);
+void DrawConcentrationCards(ArtWriter& out);
+void DrawSerpentArt(ArtWriter& out);
 bool WriteContactSheet(const ArtWriter& out, const std::string& path);
