@@ -143,7 +143,9 @@ void SnakeGame::draw() {
         if (foodPicture) foodPicture->DrawRotated(x, y, 0.0f, 0.15f, 0, 0, 0, 255);
         char value[16];
         std::snprintf(value, sizeof value, "%d00", food.value);
-        drawing.DrawText(value, 1, 0, 0, 0, 255, x - 50, y - 20, x + 50, y + 10, true, false);
+        // Black on the dark well would not read: the value is white over a black shadow.
+        drawing.DrawText(value, 1, 0, 0, 0, 255, x - 49, y - 19, x + 51, y + 11, true, false);
+        drawing.DrawText(value, 1, 255, 255, 255, 255, x - 50, y - 20, x + 50, y + 10, true, false);
     }
     char score[24];
     std::snprintf(score, sizeof score, "%ld00", static_cast<long>(board_.score));

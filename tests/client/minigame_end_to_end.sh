@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# A minigame in the real game: a new player walks onto a SquareFall flag, presses "Play
+# Minigames in the real game: a new player walks onto a SquareFall flag, presses "Play
 # Minigame", sees the board and the score, and presses Escape; the world comes back with the
-# pointer, and the server's totals count a SquareFall fail once the game has quit.
-# The game runs in a folder whose world map has one SquareFall flag beside the start.
+# pointer. Then on along the platform to a Concentration flag and a Serpent flag, each played
+# and given up the same way. The server's totals count the three fails once the game has quit.
+# The game runs in a folder whose world map has the three flags on the lowest row, joined by
+# platforms, the first beside the start.
 # Usage: minigame_end_to_end.sh GAME SOURCE_DIR
 set -euo pipefail
 game=$(realpath "$1")
@@ -19,15 +21,16 @@ trap e2e_cleanup EXIT
 
 m="$work/m"
 "$source_dir/scripts/setup-workdir" "$m" >/dev/null
-# The game's data with a map of its own: a SquareFall flag of level 1 at the left end of the
-# lowest row (x 81), which the new pet, starting at x 0, lands beside.
+# The game's data with a map of its own: on the lowest row SquareFall (x 81), Concentration
+# (x 733) and Serpent (x 1385), all of level 1; the new pet, starting at x 0, lands beside the
+# first.
 rm "$m/dat"
 mkdir "$m/dat"
 ln -s "$source_dir"/dat/* "$m/dat/"
 rm "$m/dat/worldmap.dat"
 {
   for _ in $(seq 1 14); do echo "......................"; done
-  echo "20...................."
+  echo "20--70--50............"
 } >"$m/dat/worldmap.dat"
 
 port=$(free_port)
@@ -59,6 +62,8 @@ white='r > 230 && g > 230 && b > 230'
 [ "$(count_pixels g1 120 505 60 40 "$white")" -gt 20 ] || fail "no score in the game"
 [ "$(count_pixels g1 "${back_button[@]}" "$bright_green")" -lt 100 ] || fail "the world's buttons show in the game"
 board=$(region g1 24 22 480 480)
+pointer_white='r > 230 && g > 230 && b > 230'
+[ "$(count_pixels g1 295 85 40 50 "$pointer_white")" -gt 30 ] || fail "no pointer in SquareFall"
 sleep 1
 shot g2
 ! same "$(region g2 24 22 480 480)" "$board" || fail "the board does not change (no falling block)"
@@ -75,8 +80,62 @@ sleep 0.3
 import -window "$window" "$work/w3.png"
 ! same "$(region w2 "${pointer_area[@]}")" "$(region w3 "${pointer_area[@]}")" || fail "no pointer after the game"
 
+# walk_to_next_flag: holds Right past the flag the pet is at until the next one's "Play
+# Minigame" shows, stepping back when it ran past.
+walk_to_next_flag() {
+  local state=leaving
+  xdotool keydown Right
+  for _ in $(seq 1 80); do
+    import -window "$window" "$work/walk.png"
+    local lit
+    lit=$(count_pixels walk "${play_button[@]}" "$bright_green")
+    if [ "$state" = leaving ] && [ "$lit" -lt 100 ]; then state=walking; fi
+    if [ "$state" = walking ] && [ "$lit" -gt 500 ]; then state=there; break; fi
+  done
+  xdotool keyup Right
+  [ "$state" = there ] || fail "the next flag was not reached"
+  for _ in $(seq 1 10); do
+    sleep 0.3
+    shot at-flag
+    [ "$(count_pixels at-flag "${play_button[@]}" "$bright_green")" -gt 500 ] && return 0
+    xdotool keydown Left; sleep 0.05; xdotool keyup Left
+  done
+  fail "the pet did not stop at the flag"
+}
+# play_and_give_up NAME CONDITION MINIMUM: starts the flag's game, finds at least MINIMUM
+# pixels of the condition on the board, and gives up with Escape.
+play_and_give_up() {
+  click 497 582
+  sleep 1
+  shot "$1"
+  [ "$(count_pixels "$1" 24 22 480 480 "$2")" -gt "$3" ] || fail "no $1 board"
+  [ "$(count_pixels "$1" "${back_button[@]}" "$bright_green")" -lt 100 ] || fail "the world's buttons show in $1"
+  xdotool key --window "$window" Escape
+  sleep 1
+  shot "$1-after"
+  [ "$(count_pixels "$1-after" "${back_button[@]}" "$bright_green")" -gt 500 ] || fail "no world after $1"
+}
+
+walk_to_next_flag
+card_berry='r > 190 && g < 130 && b > 100 && b < 200'
+play_and_give_up concentration "$card_berry" 2000
+walk_to_next_flag
+snake_blue='b > 200 && r < 60 && g < 60'
+click 497 582
+sleep 1
+shot serpent
+[ "$(count_pixels serpent 24 22 480 480 "$snake_blue")" -gt 50 ] || fail "no serpent"
+[ "$(count_pixels serpent 295 85 40 50 "$pointer_white")" -lt 10 ] || fail "the pointer shows in Serpent"
+xdotool key --window "$window" Escape
+sleep 1
+shot serpent-after
+[ "$(count_pixels serpent-after "${back_button[@]}" "$bright_green")" -gt 500 ] || fail "no world after Serpent"
+[ "$(count_pixels serpent-after 295 85 40 50 "$pointer_white")" -gt 30 ] || fail "no pointer after Serpent"
+
 stop_game
 totals="$m/log/totals.txt"
 wait_for_file "$totals"
-grep -q '^1 SquareFall  Level 1 FAIL$' "$totals" || fail "the totals do not count the SquareFall fail: $(cat "$totals")"
+for fail_line in "SquareFall  Level 1 FAIL" "Concentration 1 FAIL" "Serpent 1 FAIL"; do
+  grep -q "^1 $fail_line\$" "$totals" || fail "the totals do not count \"$fail_line\": $(cat "$totals")"
+done
 echo "minigame end to end: passed"
