@@ -134,12 +134,18 @@ void ClientGame::shutdown() {
 void ClientGame::connect() { connection_.connect(); }
 
 void ClientGame::disconnect() {
-    minigames_->abandon();
     connection_.close();
+    resetSession();
+}
+
+void ClientGame::resetSession() {
+    minigames_->abandon();
     session_.Reset();
+    tradeMoneyField_.setText("");
     eulaPending_ = false;
-    // An agreement left open would offer Yes to a connection that is gone.
-    if (dialogs_.isCurrent(*eula_)) dialogs_.close();
+    // A dialog left open would act for an account that is gone (the EULA's Yes, a slot's
+    // save, an article); the guide's word stays.
+    if (dialogs_.isOpen() && !dialogs_.isCurrent(*guideDialog_)) dialogs_.close();
 }
 
 void ClientGame::serverDisconnected(const char* reason) {

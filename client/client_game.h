@@ -89,9 +89,15 @@ public:
 
     // Connection.
     void connect();
-    // Closes the connection and forgets the session (money, slots, inventory, trade, ...).
-    // The chat log, the text fields, the tutorial flags and the Gazette entries stay.
+    // Closes the connection and forgets the session (resetSession).
     void disconnect();
+    // Forgets everything of the account that was logged on: money and its glide, the
+    // administrator level, design slots, book ids and the book page, the inventory and any
+    // drag, the trade and its money field, the farm and world pets and the selections, a
+    // running minigame, and the dialogs that act for the account (all but the guide). The
+    // chat log, the other text fields, the tutorial flags, the Gazette entries and the design
+    // being edited stay.
+    void resetSession();
     // The server's order to go, or the connection lost: disconnect, show why, back to the farm.
     void serverDisconnected(const char* reason);
     // The server accepted the log-in: fanfare, and the EULA until it is answered.

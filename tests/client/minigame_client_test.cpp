@@ -5,59 +5,10 @@
 #include <cstring>
 
 #include "client/client_minigames.h"
-#include "tests/client/client_fixture.h"
+#include "tests/client/world_fixture.h"
 
 namespace {
-constexpr int kPlayX = 497, kPlayY = 582;  // "Play Minigame", the fourth button of the lower row
-
-class ClientMinigameTest : public ClientTest {
-protected:
-    void SetUp() override {
-        ClientTest::SetUp();
-        SkipTutorial();
-        Start();
-        LogOn();  // player id 7
-        Deliver(LeaveFarmMessage{});
-        PlayerArrivesMessage arrives;
-        arrives.connectionId = 7;
-        arrives.pet.design_.parts_[0].type_ = kPartHead;
-        arrives.pet.design_.parts_[0].scale_ = 1.0f;
-        arrives.name = "me";
-        Deliver(arrives);
-        Frame();
-        ASSERT_TRUE(game_->isCurrentScreen(ScreenId::World));
-    }
-
-    // The first flag of the map with that kind name.
-    const MinigameFlag& FlagOf(const char* kindName) {
-        const FlagTable& flags = game_->worldMap().flags();
-        for (int i = 0; i < kFlagTableSize; ++i) {
-            if (std::strcmp(flags[i].kindName_, kindName) == 0) return flags[i];
-        }
-        ADD_FAILURE() << "no flag of " << kindName;
-        return flags[0];
-    }
-    // Keeps the own pet standing at the flag (the map has no platform under most flags).
-    void StandAt(const MinigameFlag& flag) {
-        ClientPet* own = game_->session().OwnPet();
-        ASSERT_NE(own, nullptr);
-        own->x = static_cast<float>(flag.x_);
-        own->y = static_cast<float>(flag.y_);
-        own->vx = own->vy = 0.0f;
-    }
-    void FrameAt(const MinigameFlag& flag, int x = -100, int y = -100, bool click = false) {
-        StandAt(flag);
-        Frame(x, y, click);
-    }
-    void PlayAt(const MinigameFlag& flag) {
-        FrameAt(flag, kPlayX, kPlayY);
-        FrameAt(flag, kPlayX, kPlayY, true);
-    }
-    void PressKey(int key) {
-        game_->onKey(key, true);
-        game_->onKey(key, false);
-    }
-};
+using ClientMinigameTest = ClientInWorldTest;
 
 TEST_F(ClientMinigameTest, PlayMinigameStartsTheGameWhichEndsWithAStopFromWhereItStarted) {
     const MinigameFlag& flag = FlagOf("squarefall");
@@ -112,12 +63,7 @@ TEST_F(ClientMinigameTest, AGameEndsWithoutAStopWhenThePetIsTooOldTheWorldGoesOr
     for (const Ending& ending : endings) {
         if (!game_->isCurrentScreen(ScreenId::World)) {
             LogOn();
-            Deliver(LeaveFarmMessage{});
-            PlayerArrivesMessage arrives;
-            arrives.connectionId = 7;
-            arrives.pet.design_.parts_[0].type_ = kPartHead;
-            Deliver(arrives);
-            Frame();
+            EnterWorld();
         }
         PlayAt(flag);
         ASSERT_TRUE(game_->minigameRunning()) << ending.what;
