@@ -58,14 +58,7 @@ dismiss_guide
 shot g1
 [ "$(count_pixels g1 213 440 427 20 'r > 200 && g < 60 && b > 200')" -gt 200 ] || fail "no magenta ground line"
 
-# A body from the picker's second strip, then two eyes from the fifth.
-click 114 110       # body
-shot g2 60 150
-drag 60 150 400 300
-click 50 238        # eye
-drag 60 240 372 262
-click 50 238
-drag 60 240 428 262
+design_body_and_two_eyes
 shot g3
 [ "$(count_pixels g3 330 230 140 140 'r > 150 && g > 200 && b > 200')" -gt 1000 ] || fail "no pet on the canvas"
 canvas=$(region g3 300 200 200 200)
@@ -100,7 +93,7 @@ click 400 420
 stop_game
 
 # ---- the same player made an administrator while logged off ----
-sed -i '2s/^\([0-9]*\) [0-9]*$/\1 1/' "$user_file"
+make_administrator "$user_file"
 start_game "$a" "$port" -S -W
 log_on maker pass1
 dismiss_guide

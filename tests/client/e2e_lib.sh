@@ -180,15 +180,17 @@ log_on() {
   sleep 1
 }
 
-# into_world: from the farm, answers the farm's tips, selects the farm pet and presses
-# "Adventure"; then the world's first tip. Leaves the world shown.
+# into_world [CONDITION]: from the farm, answers the farm's tips, selects the farm pet whose
+# colour meets the condition (the starting pet's grey unless told) and presses "Adventure";
+# then the world's first tip. Leaves the world shown.
 into_world() {
+  local pet_colour=${1:-$pet_grey}
   for _ in 1 2; do click 400 420; done   # the farm's guide tips, if any
   # "Adventure" is found by its dark green edge; "Adopt Out" lies to its right.
   local adventure='r >= 64 && r < 80 && g >= 112 && g < 128 && b >= 64 && b < 80'
   local in_world=0 spot first second x1 y1 x2 y2
   for _ in $(seq 1 15); do
-    spot=$(centroid 300 "$pet_grey")
+    spot=$(centroid 300 "$pet_colour")
     [ -n "$spot" ] || continue
     xdotool mousemove --window "$window" $spot click 1
     sleep 0.2
@@ -210,6 +212,21 @@ into_world() {
   click 400 420       # the world's first guide tip
   sleep 1
 }
+
+# design_body_and_two_eyes: in the designer, a body from the picker's second strip in the
+# middle of the canvas, then two eyes from the fifth above it.
+design_body_and_two_eyes() {
+  click 114 110       # body
+  shot picker 60 150
+  drag 60 150 400 300
+  click 50 238        # eye
+  drag 60 240 372 262
+  click 50 238
+  drag 60 240 428 262
+}
+
+# make_administrator USER-FILE: with the player logged off, level 1 on the file's second line
+make_administrator() { sed -i '2s/^\([0-9]*\) [0-9]*$/\1 1/' "$1"; }
 
 # new_account_into_world NAME PASSWORD: a new account's log-on, then into the world.
 new_account_into_world() {
