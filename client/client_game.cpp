@@ -211,6 +211,14 @@ void ClientGame::showTutorial(int flag, const std::string& text) {
     tutorial_.write(folder_);
 }
 
+void ClientGame::showFirstNewTip(std::span<const TutorialTip> tips) {
+    for (const TutorialTip& tip : tips) {
+        if (tutorial_.shown(tip.flag)) continue;
+        showTutorial(tip.flag, tip.text);
+        return;
+    }
+}
+
 bool ClientGame::chatUsable() const {
     return !dialogs_.isOpen() && connection_.connected() && !isCurrentScreen(ScreenId::Designer);
 }

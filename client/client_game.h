@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "base/deadline_timer.h"
@@ -140,6 +141,8 @@ public:
     TutorialFlags& tutorial() { return tutorial_; }
     // Queues the tip of a flag not yet shown, marks it shown and writes the flags.
     void showTutorial(int flag, const std::string& text);
+    // Queues the first of the tips not yet shown, if any (a screen's tips, one per visit).
+    void showFirstNewTip(std::span<const TutorialTip> tips);
 
     // Services for screens, dialogs and handlers.
     DrawContext& context() { return context_; }

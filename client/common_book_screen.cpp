@@ -11,11 +11,7 @@
 #include "protocol/vizo_messages.h"
 
 namespace {
-struct Tip {
-    int flag;
-    const char* text;
-};
-constexpr Tip kBookTips[] = {
+constexpr TutorialTip kBookTips[] = {
     {3, "Make a pet from one of these designs.  The pet's color, pattern, and stats are determined by the potions you "
         "placed in the five ground slots.  You have to pay money to use someone else's pet design."},
     {4, "Did you know?  When you buy a pet design from another player, they get some of that money!  If you make "
@@ -62,11 +58,7 @@ void CommonBookScreen::enter() {
     game_.inventory().boardVisible = true;
     game_.inventory().groundVisible = true;
     game_.setCursor("dat\\mouse.png", 30, 30);
-    for (const Tip& tip : kBookTips) {
-        if (game_.tutorial().shown(tip.flag)) continue;
-        game_.showTutorial(tip.flag, tip.text);
-        break;
-    }
+    game_.showFirstNewTip(kBookTips);
     game_.clearHeldInput();
     hoveredEntry_ = -1;
 }

@@ -13,11 +13,7 @@ constexpr int kButtonPartTypes[DesignerScreen::kPartTypeButtons] = {
     kPartHair, kPartTail, kPartNose, kPartMouth, kPartEar,   kPartMisc,
 };
 
-struct Tip {
-    int flag;
-    const char* text;
-};
-constexpr Tip kDesignerTips[] = {
+constexpr TutorialTip kDesignerTips[] = {
     {2, "Here you can make new pets!  Drag parts into the center, to assemble any pet you can imagine.  Remember, "
         "left-drag to move a part, right-drag to make it bigger or smaller."},
     {5, "Did you know?  When you're logged on, you can save your designs to one of eight slots, just by clicking on "
@@ -78,11 +74,7 @@ void DesignerScreen::enter() {
     game_.setDialogsEnabled(true);
     game_.inventory().boardVisible = false;
     game_.inventory().groundVisible = false;
-    for (const Tip& tip : kDesignerTips) {
-        if (game_.tutorial().shown(tip.flag)) continue;
-        game_.showTutorial(tip.flag, tip.text);
-        break;
-    }
+    game_.showFirstNewTip(kDesignerTips);
     game_.clearHeldInput();
     editing_.tool = DesignTool::Move;
 }

@@ -32,3 +32,9 @@ public:
 private:
     std::string flags_;
 };
+
+// A guide tip and the flag that marks it shown.
+struct TutorialTip {
+    int flag;
+    const char* text;
+};

@@ -20,11 +20,7 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 constexpr int kAdventureTutorialFlag = 1, kSelectPlayersTutorialFlag = 9, kWorldChatTutorialFlag = 7;
 
-struct Tip {
-    int flag;
-    const char* text;
-};
-constexpr Tip kWorldTips[] = {
+constexpr TutorialTip kWorldTips[] = {
     {kAdventureTutorialFlag,
      "Now you're adventuring in the World, with your pet.  Use your arrow keys to move around.  Those flags are "
      "mini-games!  Win mini-games to get money and magic potions!"},
@@ -66,11 +62,7 @@ void WorldScreen::enter() {
     view.centreX = 500.0f;
     view.centreY = 500.0f;
     view.zoom = 1.0f;
-    for (const Tip& tip : kWorldTips) {
-        if (game_.tutorial().shown(tip.flag)) continue;
-        game_.showTutorial(tip.flag, tip.text);
-        break;
-    }
+    game_.showFirstNewTip(kWorldTips);
     game_.clearHeldInput();
 }
 
