@@ -3,10 +3,12 @@
 # Xvfb picks and locks a free display number itself (-displayfd): choosing a number here and
 # starting Xvfb on it races with other runs on the same machine, and the loser would go on
 # using the winner's display, which vanishes when that run ends.
+# -noreset: by default the server resets when its last client leaves, and a game started as
+# that happens (a test quits the game and starts it again) can lose its window to the reset.
 start_xvfb() {
   local numfile i n=""
   numfile=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
   XVFB_PID=$!
   for i in $(seq 1 100); do
     n=$(tr -dc '0-9' <"$numfile")
