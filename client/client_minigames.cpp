@@ -38,6 +38,11 @@ void ClientMinigames::abandon() {
     game_.clearHeldInput();
 }
 
+void ClientMinigames::advanceParticles(ParticleBurst burst, float step) {
+    ParticleEmitter* emitter = burst == ParticleBurst::Sparks ? game_.sparkEmitter() : game_.glowEmitter();
+    if (emitter) emitter->Update(step);
+}
+
 DrawContext& ClientMinigames::context() { return game_.context(); }
 void ClientMinigames::playSound(const char* fileName) { game_.playSound(fileName); }
 

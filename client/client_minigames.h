@@ -26,6 +26,7 @@ public:
     DrawContext& context() override;
     void playSound(const char* fileName) override;
     void emitParticles(ParticleBurst burst, float x, float y, int count, int c1, int c2, int c3, int c4) override;
+    void advanceParticles(ParticleBurst burst, float step) override;
     const ChatLog& chatLog() const override;
     void setPointerVisible(bool visible) override;
     void minigameStarted(float x, float y) override;

@@ -55,6 +55,8 @@ public:
     // count particles of the emitter from (x, y) in game coordinates, coloured c1-c4 as the
     // emitter's Emit takes them.
     virtual void emitParticles(ParticleBurst burst, float x, float y, int count, int c1, int c2, int c3, int c4) = 0;
+    // Moves the emitter's particles on by a step of their time, beyond the client's own step.
+    virtual void advanceParticles(ParticleBurst burst, float step) = 0;
     // The client's chat history, drawn in the game's chat panel.
     virtual const ChatLog& chatLog() const = 0;
     // The pointer picture; a game that hides it gets it back when it ends, whatever ends it.
@@ -101,6 +103,7 @@ protected:
     void emitParticles(ParticleBurst burst, float x, float y, int count, int c1, int c2, int c3, int c4) {
         services_.emitParticles(burst, x, y, count, c1, c2, c3, c4);
     }
+    void advanceParticles(ParticleBurst burst, float step) { services_.advanceParticles(burst, step); }
     const ChatLog& chatLog() const { return services_.chatLog(); }
     const MinigamePet& pet() const { return pet_; }
     CRandom& random() { return random_; }

@@ -1,5 +1,6 @@
 #include "minigames/minigame_catalogue.h"
 
+#include "minigames/altitude_game.h"
 #include "minigames/concentration_game.h"
 #include "minigames/snake_game.h"
 #include "minigames/squarefall_game.h"
@@ -14,6 +15,7 @@ constexpr MinigameEntry kMinigames[] = {
     {"squarefall", &Make<SquareFallGame>},
     {"concentration", &Make<ConcentrationGame>},
     {"snake", &Make<SnakeGame>},
+    {"altitude", &Make<AltitudeGame>},
 };
 }  // namespace
 

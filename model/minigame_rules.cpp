@@ -15,11 +15,16 @@ uint32_t ConcentrationFrames(int32_t level, int32_t) { return ConcentrationShort
 // Points Serpent needs for one, two and three stars.
 constexpr int32_t kSnakePoints[3] = {40, 80, 100};
 
+// Altitude's board starts with blocks that can be removed at once; only the game-over display
+// of 100 frames, after which the result comes, is sure.
+uint32_t AltitudeFrames(int32_t, int32_t) { return 101; }
+
 // A game declares its times when it joins the client; until then its results are not checked.
 constexpr MinigameRule kRules[] = {
     {"squarefall", &SquareFallFrames},
     {"concentration", &ConcentrationFrames},
     {"snake", &SnakeShortestFrames},
+    {"altitude", &AltitudeFrames},
 };
 }  // namespace
 

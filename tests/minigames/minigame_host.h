@@ -37,6 +37,7 @@ public:
     void emitParticles(ParticleBurst burst, float x, float y, int count, int c1, int c2, int c3, int c4) override {
         bursts.push_back({burst, x, y, count, {c1, c2, c3, c4}});
     }
+    void advanceParticles(ParticleBurst, float step) override { particleSteps += step; }
     const ChatLog& chatLog() const override { return chat; }
     void setPointerVisible(bool visible) override { pointerVisible = visible; }
     void minigameStarted(float x, float y) override { starts.push_back({0, x, y}); }
@@ -74,6 +75,7 @@ public:
     MinigameRunner runner{*this, *this};
     std::vector<std::string> sounds;
     std::vector<Burst> bursts;
+    float particleSteps = 0.0f;
     std::vector<Report> starts, stops;
     bool pointerVisible = true;
     int frames = 0;

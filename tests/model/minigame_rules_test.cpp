@@ -38,6 +38,8 @@ TEST(MinigameRules, AResultIsPlausibleFromItsShortestTimeLessTheNetworkSlack) {
              Case{"concentration", 1, 4, cards - 1001, true},  // a small board is quicker
              Case{"snake", 10, 4, SnakeShortestFrames(10, 4) * 25 - 1000, true},
              Case{"snake", 10, 4, SnakeShortestFrames(10, 4) * 25 - 1001, false},
+             Case{"altitude", 5, 4, 101 * 25 - 1000, true},
+             Case{"altitude", 5, 4, 101 * 25 - 1001, false},
              Case{"gemdrop", 1, 4, 0, true},                   // no rule yet
              Case{"squarefall", 1, 7, 0, true},                // not a result: refused elsewhere
          }) {

@@ -114,6 +114,7 @@ public:
     DrawContext& context() override { return context_; }
     void playSound(const char*) override { ++sounds; }
     void emitParticles(ParticleBurst, float, float, int, int, int, int, int) override {}
+    void advanceParticles(ParticleBurst, float) override {}
     const ChatLog& chatLog() const override { return chat_; }
     void setPointerVisible(bool) override {}
     void minigameStarted(float x, float y) override { std::printf("miniGameStart %g %g\n", x, y); }

@@ -19,6 +19,7 @@ struct Quiet : MinigameServices, MinigameEvents {
     DrawContext& context() override { return drawing; }
     void playSound(const char*) override {}
     void emitParticles(ParticleBurst, float, float, int, int, int, int, int) override {}
+    void advanceParticles(ParticleBurst, float) override {}
     const ChatLog& chatLog() const override { return chat; }
     void setPointerVisible(bool) override {}
     void minigameStarted(float, float) override {}
