@@ -181,6 +181,7 @@ public:
     void clearHeldInput();
     HeldArrows heldArrows() const { return {arrowLeft_, arrowRight_, arrowUp_}; }
     const ClientWorldMap& worldMap() const { return worldMap_; }
+    ClientWorldMap& worldMap() { return worldMap_; }
     // Set while the world screen shows the own pet at the store.
     bool atStore() const { return atStore_; }
     // The Gazette's entries, kept for the whole run.

@@ -55,6 +55,14 @@ void ClientMinigames::emitParticles(ParticleBurst burst, float x, float y, int c
 }
 const ChatLog& ClientMinigames::chatLog() const { return game_.chatLog(); }
 
+void ClientMinigames::drawPet(const MinigamePet& pet, int walkFrame, float x, float y, int facing, float scale) {
+    drawnPet_.design = pet.design;
+    drawnPet_.red = pet.red;
+    drawnPet_.green = pet.green;
+    drawnPet_.blue = pet.blue;
+    game_.petRenderer().drawPet(drawnPet_, walkFrame, x, y, facing, scale);
+}
+
 void ClientMinigames::setPointerVisible(bool visible) {
     if (visible) {
         game_.setCursor("dat\\mouse.png", 30, 30);

@@ -4,6 +4,7 @@
 // "miniGameStart" and "miniGameStop", and gives the games the client's drawing, sounds, chat
 // history and pointer.
 
+#include "client/client_pet.h"
 #include "minigames/minigame_runner.h"
 
 class ClientGame;
@@ -29,10 +30,12 @@ public:
     void advanceParticles(ParticleBurst burst, float step) override;
     const ChatLog& chatLog() const override;
     void setPointerVisible(bool visible) override;
+    void drawPet(const MinigamePet& pet, int walkFrame, float x, float y, int facing, float scale) override;
     void minigameStarted(float x, float y) override;
     void minigameStopped(int32_t result, float x, float y) override;
 
 private:
     ClientGame& game_;
     MinigameRunner runner_;
+    ClientPet drawnPet_;  // the playing pet as the renderer takes it
 };

@@ -6,16 +6,8 @@
 #include "engine/picture.h"
 
 namespace {
-constexpr FlagColour kFlagColours[] = {{0, 255, 0},   {0, 0, 255},     {255, 0, 0},     {255, 255, 0},
-                                       {255, 0, 255}, {0, 255, 255},   {128, 255, 0},   {0, 128, 255},
-                                       {255, 0, 128}, {255, 255, 128}, {255, 128, 255}, {128, 255, 255}};
 constexpr float kGroundY = 1650.0f;
 }  // namespace
-
-FlagColour FlagColourOfKind(int kind) {
-    if (kind < 0 || kind >= static_cast<int>(std::size(kFlagColours))) return {255, 255, 255};
-    return kFlagColours[kind];
-}
 
 bool ClientWorldMap::load(const char* path) {
     return LoadWorldMap(path, FlagTableReader::Client, flags_, &platforms_);

@@ -5,15 +5,10 @@
 
 #include <vector>
 
+#include "model/minigame_flag.h"
 #include "model/world_map_file.h"
 
 class DrawContext;
-
-struct FlagColour {
-    int red, green, blue;
-};
-// The colour of a minigame kind's flag (0-11; the gem game uses all twelve); white outside.
-FlagColour FlagColourOfKind(int kind);
 
 class ClientWorldMap {
 public:

@@ -6,6 +6,7 @@
 #include "engine/draw_context.h"
 #include "engine/picture.h"
 #include "minigames/minigame_layout.h"
+#include "model/minigame_flag.h"
 
 namespace {
 constexpr int kRows = AltitudeBoard::kRows;
@@ -15,13 +16,11 @@ constexpr float kBottom = static_cast<float>(AltitudeBoard::kBottom);
 constexpr float kLine = static_cast<float>(AltitudeBoard::kLine);
 constexpr int kSpawnsPerStep = 10;
 constexpr int kMultiplierHold = 200;
-constexpr int kColourTable[12][3] = {{0, 255, 0},   {0, 0, 255},     {255, 0, 0},     {255, 255, 0},
-                                     {255, 0, 255}, {0, 255, 255},   {128, 255, 0},   {0, 128, 255},
-                                     {255, 0, 128}, {255, 255, 128}, {255, 128, 255}, {128, 255, 255}};
 constexpr const char* kRemovalSounds[5] = {"dat\\bell1.wav", "dat\\bell2.wav", "dat\\wadow.wav", "dat\\boww.wav",
                                            "dat\\bell-down.wav"};
 
-const int* TableColour(int colour) { return kColourTable[(colour - 1) % 12]; }
+// Block colours run through the flag colours.
+FlagColour TableColour(int colour) { return FlagColourOfKind((colour - 1) % kFlagColourCount); }
 }  // namespace
 
 int32_t AltitudeGame::ResultOfScore(int32_t score) { return ResultAbove(score, 500, 900, 1200); }
@@ -206,11 +205,11 @@ void AltitudeGame::removeBlock(int column, int slot) {
     AltitudeCell& cell = b.cells[column][slot];
     if (cell.colour == 0) return;
     b.score += b.multiplier;
-    const int* rgb = TableColour(cell.colour);
+    const FlagColour rgb = TableColour(cell.colour);
     const float x = static_cast<float>(AltitudeBoard::kLeft + column * b.cellSize + b.cellSize / 2);
     const float y = cell.y - static_cast<float>(b.cellSize / 2);
-    emitParticles(ParticleBurst::Sparks, x, y, 50, rgb[0], rgb[1], rgb[2], 255);
-    emitParticles(ParticleBurst::Glow, x, y, 50, rgb[0], rgb[2], rgb[1], 255);
+    emitParticles(ParticleBurst::Sparks, x, y, 50, rgb.red, rgb.green, rgb.blue, 255);
+    emitParticles(ParticleBurst::Glow, x, y, 50, rgb.red, rgb.blue, rgb.green, 255);
     playSound(kRemovalSounds[random().Next() % 5]);
     cell = AltitudeCell{};
 }
@@ -266,8 +265,9 @@ void AltitudeGame::drawBlock(int colour, float x, float y) {
     std::snprintf(name, sizeof name, "dat\\block%02d.png", (colour - 1) % 11);
     Picture* picture = context().GetPicture(name);
     if (!picture) return;
-    const int* rgb = TableColour(colour);
-    picture->DrawRotated(x, y, 0.0f, static_cast<float>(board_.cellSize) * 0.03125f, rgb[0], rgb[1], rgb[2], 255);
+    const FlagColour rgb = TableColour(colour);
+    picture->DrawRotated(x, y, 0.0f, static_cast<float>(board_.cellSize) * 0.03125f, rgb.red, rgb.green, rgb.blue,
+                         255);
 }
 
 void AltitudeGame::draw() {

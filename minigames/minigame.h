@@ -61,6 +61,10 @@ public:
     virtual const ChatLog& chatLog() const = 0;
     // The pointer picture; a game that hides it gets it back when it ends, whatever ends it.
     virtual void setPointerVisible(bool visible) = 0;
+    // Draws the pet through the client's pet renderer, at (x, y) in game coordinates, facing
+    // +1 or -1 (the mirror image) and at the scale; walkFrame animates its blink, wings and
+    // feet (0 draws it still).
+    virtual void drawPet(const MinigamePet& pet, int walkFrame, float x, float y, int facing, float scale) = 0;
 };
 
 class Minigame {
@@ -105,6 +109,9 @@ protected:
     }
     void advanceParticles(ParticleBurst burst, float step) { services_.advanceParticles(burst, step); }
     const ChatLog& chatLog() const { return services_.chatLog(); }
+    void drawPet(int walkFrame, float x, float y, int facing, float scale) {
+        services_.drawPet(pet_, walkFrame, x, y, facing, scale);
+    }
     const MinigamePet& pet() const { return pet_; }
     CRandom& random() { return random_; }
     // Sets the world-to-screen view so game coordinates are the pixels of the 800 x 600 screen.

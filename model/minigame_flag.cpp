@@ -32,6 +32,17 @@ const char* MinigameKindName(int kind) {
     return kind >= 0 && kind < kMinigameKindCount ? kMinigameKinds[kind].kindName : "";
 }
 
+namespace {
+constexpr FlagColour kFlagColours[kFlagColourCount] = {
+    {0, 255, 0},   {0, 0, 255},   {255, 0, 0},     {255, 255, 0},   {255, 0, 255},   {0, 255, 255},
+    {128, 255, 0}, {0, 128, 255}, {255, 0, 128}, {255, 255, 128}, {255, 128, 255}, {128, 255, 255}};
+}  // namespace
+
+FlagColour FlagColourOfKind(int kind) {
+    if (kind < 0 || kind >= kFlagColourCount) return {255, 255, 255};
+    return kFlagColours[kind];
+}
+
 bool IsAtFlag(const MinigameFlag& flag, float x, float y) {
     const float dx = static_cast<float>(flag.x_) - x;
     const float dy = static_cast<float>(flag.y_) - y;

@@ -31,6 +31,14 @@ const char* MinigameTitleFormat(int kind);
 // The kind name of a kind ("gemdrop"); "" for kinds 8, 9 and unknown ones.
 const char* MinigameKindName(int kind);
 
+struct FlagColour {
+    int red, green, blue;
+};
+inline constexpr int kFlagColourCount = 12;
+// The colour of a minigame kind's flag; the games that colour their pieces by the same table
+// use all twelve entries. White outside 0-11.
+FlagColour FlagColourOfKind(int kind);
+
 // Whether (x, y) lies strictly within 50 units of the flag.
 bool IsAtFlag(const MinigameFlag& flag, float x, float y);
 

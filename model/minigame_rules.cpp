@@ -19,12 +19,20 @@ constexpr int32_t kSnakePoints[3] = {40, 80, 100};
 // of 100 frames, after which the result comes, is sure.
 uint32_t AltitudeFrames(int32_t, int32_t) { return 101; }
 
+// Der Arev's gems fall for a fixed distance, fastest for a pet without quality 1: every result
+// waits for the last gem to pass the bottom.
+uint32_t GemDropFrames(int32_t level, int32_t) {
+    const int32_t clamped = level < 1 ? 1 : level > 10 ? 10 : level;
+    return kCommonPhaseFrames + static_cast<uint32_t>((39 * 250 + 600) / (clamped + 3));
+}
+
 // A game declares its times when it joins the client; until then its results are not checked.
 constexpr MinigameRule kRules[] = {
     {"squarefall", &SquareFallFrames},
     {"concentration", &ConcentrationFrames},
     {"snake", &SnakeShortestFrames},
     {"altitude", &AltitudeFrames},
+    {"gemdrop", &GemDropFrames},
 };
 }  // namespace
 

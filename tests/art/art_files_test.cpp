@@ -81,7 +81,7 @@ std::vector<Expected> FixedPictures() {
         {"StarBronze.png", 64, 64},      {"StarSilver.png", 64, 64},       {"StarGold.png", 64, 64},
         {"flare-white.bmp", 64, 64},     {"launcherTitle.png", 402, 132},  {"launcherIcon.png", 32, 32},
         {"reticle.png", 64, 64},         {"cardBack.png", 128, 128},       {"body-1.png", 128, 128},
-        {"body-2.png", 128, 128},        {"InstructSnake.png", 256, 256},
+        {"body-2.png", 128, 128},        {"InstructSnake.png", 256, 256},  {"gem.png", 64, 64},
     };
     const char* tools[6] = {"Move", "Scale", "Rotate", "Shade", "Sort", "Mirror"};
     for (const char* t : tools) {
@@ -391,6 +391,25 @@ TEST(ArtFiles, ReticleIsAWhiteRing) {
         EXPECT_GT(p.at(r[0], r[1])[0], 230) << r[0] << "," << r[1];
     }
     EXPECT_EQ(TintedTexelsWithColour(p), 0);
+}
+
+// The gem is tinted with every flag colour: it carries no colour of its own, its facets are
+// light enough for the tint to show, and its corners stay clear as it turns.
+TEST(ArtFiles, GemIsALightColourlessStone) {
+    Picture p = Load("gem.png");
+    ASSERT_TRUE(p.ok);
+    EXPECT_EQ(TintedTexelsWithColour(p), 0);
+    for (int corner : {0, 63}) EXPECT_EQ(p.alpha(corner, corner) + p.alpha(corner, 63 - corner), 0);
+    int light = 0, opaque = 0;
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            if (p.alpha(x, y) < 255) continue;
+            ++opaque;
+            light += p.at(x, y)[0] > 160;
+        }
+    }
+    EXPECT_GT(opaque, 64 * 64 / 4);
+    EXPECT_GT(light * 10, opaque * 7);
 }
 
 // Cards are stretched over 1.65 times their cell, so only texels 25-102 of each axis may

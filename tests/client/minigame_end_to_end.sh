@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Minigames in the real game: a new player walks onto a SquareFall flag, presses "Play
 # Minigame", sees the board and the score, and presses Escape; the world comes back with the
-# pointer. Then on along the platform to a Concentration, a Serpent and an Altitude flag, each
-# played and given up the same way. The server's totals count the fails once the game has quit.
+# pointer. Then on along the platform to a Concentration, a Serpent, an Altitude and a Der Arev
+# flag, each played and given up the same way. The server's totals count the fails once the game has quit.
 # The game runs in a folder whose world map has the three flags on the lowest row, joined by
 # platforms, the first beside the start.
 # Usage: minigame_end_to_end.sh GAME SOURCE_DIR
@@ -22,7 +22,7 @@ trap e2e_cleanup EXIT
 m="$work/m"
 "$source_dir/scripts/setup-workdir" "$m" >/dev/null
 # The game's data with a map of its own: on the lowest row SquareFall (x 81), Concentration
-# (x 733), Serpent (x 1385) and Altitude (x 2037), all of level 1; the new pet, starting at
+# (x 733), Serpent (x 1385), Altitude (x 2037) and Der Arev (x 2689), all of level 1; the new pet, starting at
 # x 0, lands beside the first.
 rm "$m/dat"
 mkdir "$m/dat"
@@ -30,7 +30,7 @@ ln -s "$source_dir"/dat/* "$m/dat/"
 rm "$m/dat/worldmap.dat"
 {
   for _ in $(seq 1 14); do echo "......................"; done
-  echo "20--70--50--10........"
+  echo "20--70--50--10--00...."
 } >"$m/dat/worldmap.dat"
 
 port=$(free_port)
@@ -134,11 +134,23 @@ shot serpent-after
 walk_to_next_flag
 tinted_block='(r > 200 || g > 200 || b > 200) && (r < 80 || g < 80 || b < 80)'
 play_and_give_up altitude "$tinted_block" 500
+walk_to_next_flag
+# Der Arev: the own pet on the floor and, once the intro is over, the first green and blue gems.
+click 497 582
+sleep 4.5
+shot derarev
+gem_colours='(g > 200 && r < 80 && b < 80) || (b > 200 && r < 80 && g < 80)'
+[ "$(count_pixels derarev 24 300 480 200 "$pet_grey")" -gt 300 ] || fail "no pet in Der Arev"
+[ "$(count_pixels derarev 24 22 480 480 "$gem_colours")" -gt 100 ] || fail "no gems in Der Arev"
+xdotool key --window "$window" Escape
+sleep 1
+shot derarev-after
+[ "$(count_pixels derarev-after "${back_button[@]}" "$bright_green")" -gt 500 ] || fail "no world after Der Arev"
 
 stop_game
 totals="$m/log/totals.txt"
 wait_for_file "$totals"
-for fail_line in "SquareFall  Level 1 FAIL" "Concentration 1 FAIL" "Serpent 1 FAIL" "Altitude  Level 1 FAIL"; do
+for fail_line in "SquareFall  Level 1 FAIL" "Concentration 1 FAIL" "Serpent 1 FAIL" "Altitude  Level 1 FAIL" "Der Arev  Level 1 FAIL"; do
   grep -q "^1 $fail_line\$" "$totals" || fail "the totals do not count \"$fail_line\": $(cat "$totals")"
 done
 echo "minigame end to end: passed"

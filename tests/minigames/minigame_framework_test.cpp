@@ -31,7 +31,7 @@ public:
 
 TEST(MinigameCatalogue, OnlyTheExactKindNameMakesAGameAndOnlyThenIsTheStartReported) {
     MinigameHost host;
-    for (const char* name : {"", "SquareFall", "squarefall ", "snake-ish", "gemdrop"}) {
+    for (const char* name : {"", "SquareFall", "squarefall ", "snake-ish", "gem drop"}) {
         EXPECT_FALSE(host.runner.start(name, {}, 10.0f, 20.0f)) << name;
     }
     EXPECT_TRUE(host.starts.empty());

@@ -21,6 +21,12 @@ public:
         int count;
         int colour[4];
     };
+    struct PetDraw {
+        int walkFrame;
+        float x, y;
+        int facing;
+        float scale;
+    };
     struct Report {
         int32_t result = 0;
         float x = 0.0f, y = 0.0f;
@@ -40,6 +46,9 @@ public:
     void advanceParticles(ParticleBurst, float step) override { particleSteps += step; }
     const ChatLog& chatLog() const override { return chat; }
     void setPointerVisible(bool visible) override { pointerVisible = visible; }
+    void drawPet(const MinigamePet&, int walkFrame, float x, float y, int facing, float scale) override {
+        petDraws.push_back({walkFrame, x, y, facing, scale});
+    }
     void minigameStarted(float x, float y) override { starts.push_back({0, x, y}); }
     void minigameStopped(int32_t result, float x, float y) override { stops.push_back({result, x, y}); }
 
@@ -49,6 +58,7 @@ public:
         script.deliver(frames, runner);
         runner.update();
         drawing.device.draws.clear();
+        petDraws.clear();
         if (!runner.running()) return;
         drawing.context.FrameBegin(0);
         runner.draw();
@@ -75,6 +85,7 @@ public:
     MinigameRunner runner{*this, *this};
     std::vector<std::string> sounds;
     std::vector<Burst> bursts;
+    std::vector<PetDraw> petDraws;  // this frame's
     float particleSteps = 0.0f;
     std::vector<Report> starts, stops;
     bool pointerVisible = true;

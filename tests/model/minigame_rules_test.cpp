@@ -40,7 +40,10 @@ TEST(MinigameRules, AResultIsPlausibleFromItsShortestTimeLessTheNetworkSlack) {
              Case{"snake", 10, 4, SnakeShortestFrames(10, 4) * 25 - 1001, false},
              Case{"altitude", 5, 4, 101 * 25 - 1000, true},
              Case{"altitude", 5, 4, 101 * 25 - 1001, false},
-             Case{"gemdrop", 1, 4, 0, true},                   // no rule yet
+             Case{"gemdrop", 1, 2, (200 + 2587) * 25 - 1000, true},  // the last gem passes on frame 2588
+             Case{"gemdrop", 1, 2, (200 + 2587) * 25 - 1001, false},
+             Case{"gemdrop", 10, 4, (200 + 796) * 25 - 1001, false},
+             Case{"nosuchgame", 1, 4, 0, true},                // no rule
              Case{"squarefall", 1, 7, 0, true},                // not a result: refused elsewhere
          }) {
         EXPECT_EQ(IsPlausibleMinigameResult(c.kind, c.level, c.result, c.elapsed), c.plausible)

@@ -1,7 +1,7 @@
 // minigame-check: plays one minigame outside the client.
 //
 //   minigame-check --kind squarefall [--level N] [--quality1 X] [--quality2 X] [--quality3 X]
-//                  [--seed N] [--script FILE] [--frames LIMIT] [--game-dir DIR]
+//                  [--seed N] [--script FILE] [--frames LIMIT] [--game-dir DIR] [--design FILE]
 //                  [--window [--real-time] [--shot FRAME=FILE.png]... [--shot-last FILE.png]]
 //   minigame-check --kind squarefall --play-squarefall FILE [--seed N ...]
 //
@@ -19,6 +19,7 @@
 #include <string>
 
 #include "base/c_random.h"
+#include "client/pet_renderer.h"
 #include "engine/d3d_application.h"
 #include "engine/draw_context.h"
 #include "engine/font_slots.h"
@@ -32,6 +33,7 @@
 #include "minigames/minigame_catalogue.h"
 #include "minigames/minigame_runner.h"
 #include "minigames/minigame_script.h"
+#include "model/design_text.h"
 #include "tests/support/recording_device.h"
 #include "tools/minigame-check/squarefall_player.h"
 #include "uikit/chat_log.h"
@@ -43,6 +45,7 @@ struct Options {
     std::string script;
     std::string gameDir = ".";
     std::string playSquareFall;
+    std::string design;  // a design text block; the starting pet without one
     int frameLimit = 200000;
     bool window = false;
     bool realTime = false;
@@ -53,7 +56,7 @@ struct Options {
 int Usage() {
     std::fprintf(stderr,
                  "usage: minigame-check --kind NAME [--level N] [--quality1 X] [--quality2 X] [--quality3 X]\n"
-                 "         [--seed N] [--script FILE] [--frames LIMIT] [--game-dir DIR]\n"
+                 "         [--seed N] [--script FILE] [--frames LIMIT] [--game-dir DIR] [--design FILE]\n"
                  "         [--window [--real-time] [--shot FRAME=FILE.png]... [--shot-last FILE.png]]\n"
                  "         [--play-squarefall SCRIPT-TO-WRITE]\n");
     return 1;
@@ -86,6 +89,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.script = value();
         } else if (arg == "--frames") {
             options.frameLimit = std::atoi(value().c_str());
+        } else if (arg == "--design" && hasValue) {
+            options.design = value();
         } else if (arg == "--game-dir") {
             options.gameDir = value();
         } else if (arg == "--play-squarefall") {
@@ -104,12 +109,19 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     return !options.kind.empty() && options.frameLimit > 0;
 }
 
-// The game's host: drawing, silent sounds, a chat history with one line, the pointer (not
-// drawn) and the start and stop reports.
+// The game's host: drawing, the client's pet renderer, silent sounds, a chat history with one
+// line, the pointer (not drawn) and the start and stop reports.
 class CheckHost : public MinigameServices, public MinigameEvents {
 public:
-    explicit CheckHost(DrawContext& context) : context_(context) {
+    explicit CheckHost(DrawContext& context) : context_(context), petRenderer_(context) {
         chat_.push("minigame-check", 7);
+    }
+    void drawPet(const MinigamePet& pet, int walkFrame, float x, float y, int facing, float scale) override {
+        drawnPet_.design = pet.design;
+        drawnPet_.red = pet.red;
+        drawnPet_.green = pet.green;
+        drawnPet_.blue = pet.blue;
+        petRenderer_.drawPet(drawnPet_, walkFrame, x, y, facing, scale);
     }
     DrawContext& context() override { return context_; }
     void playSound(const char*) override { ++sounds; }
@@ -127,8 +139,20 @@ public:
 
 private:
     DrawContext& context_;
+    PetRenderer petRenderer_;
+    ClientPet drawnPet_;
     ChatLog chat_;
 };
+
+// The pet that plays: the design in the file, or the starting pet of a new account.
+bool ReadPetDesign(const Options& options, PetDesign& design) {
+    const std::string path = options.design.empty() ? ResolveGamePath("dat\\server\\startingPet.dat") : options.design;
+    FILE* file = std::fopen(path.c_str(), "r");
+    const bool read = file && ReadDesignText(file, design, kFileVersion, true);
+    if (file) std::fclose(file);
+    if (!read) std::fprintf(stderr, "minigame-check: cannot read the design in %s\n", path.c_str());
+    return read;
+}
 
 // Keys and the left button of the window, for a person playing along.
 class WindowInput : public InputHandler {
@@ -176,6 +200,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     SetGameDirectory(options.gameDir);
+    if (!ReadPetDesign(options, options.setup.pet.design)) return 1;
     if (!options.playSquareFall.empty()) {
         return WriteWinningSquareFallScript(options.setup, options.playSquareFall) ? 0 : 1;
     }

@@ -22,6 +22,7 @@ struct Quiet : MinigameServices, MinigameEvents {
     void advanceParticles(ParticleBurst, float) override {}
     const ChatLog& chatLog() const override { return chat; }
     void setPointerVisible(bool) override {}
+    void drawPet(const MinigamePet&, int, float, float, int, float) override {}  // SquareFall has no pet
     void minigameStarted(float, float) override {}
     void minigameStopped(int32_t stopped, float, float) override { result = stopped; }
     DrawContext& drawing;
