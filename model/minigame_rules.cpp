@@ -19,12 +19,20 @@ constexpr int32_t kSnakePoints[3] = {40, 80, 100};
 // of 100 frames, after which the result comes, is sure.
 uint32_t AltitudeFrames(int32_t, int32_t) { return 101; }
 
+// Pinball plays 3000 frames or more unless every target is taken (three stars, and play ends
+// at once), which needs at least the frame the first ball drops in and one more; its
+// game-over display is 50 frames.
+uint32_t PinballFrames(int32_t, int32_t result) {
+    return kMinigameIntroFrames + (result == 4 ? 1u : 3000u - 1u) + 50u;
+}
+
 // A game declares its times when it joins the client; until then its results are not checked.
 constexpr MinigameRule kRules[] = {
     {"squarefall", &SquareFallFrames},
     {"concentration", &ConcentrationFrames},
     {"snake", &SnakeShortestFrames},
     {"altitude", &AltitudeFrames},
+    {"pinball", &PinballFrames},
 };
 }  // namespace
 

@@ -40,6 +40,10 @@ TEST(MinigameRules, AResultIsPlausibleFromItsShortestTimeLessTheNetworkSlack) {
              Case{"snake", 10, 4, SnakeShortestFrames(10, 4) * 25 - 1001, false},
              Case{"altitude", 5, 4, 101 * 25 - 1000, true},
              Case{"altitude", 5, 4, 101 * 25 - 1001, false},
+             Case{"pinball", 3, 4, 151 * 25 - 1000, true},
+             Case{"pinball", 3, 4, 151 * 25 - 1001, false},
+             Case{"pinball", 3, 3, 3149 * 25 - 1000, true},  // the time ran out
+             Case{"pinball", 3, 2, 3149 * 25 - 1001, false},
              Case{"gemdrop", 1, 4, 0, true},                   // no rule yet
              Case{"squarefall", 1, 7, 0, true},                // not a result: refused elsewhere
          }) {

@@ -516,4 +516,5 @@ void DrawMinigameArt(ArtWriter& out) {
     out.Png("reticle.png", Reticle(), kGroup);
     DrawConcentrationCards(out);
     DrawSerpentArt(out);
+    DrawPinballArt(out);
 }

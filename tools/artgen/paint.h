@@ -140,4 +140,5 @@ void DrawMeshTextures(ArtWriter& out);
 void DrawMinigameArt(ArtWriter& out);
 void DrawConcentrationCards(ArtWriter& out);
 void DrawSerpentArt(ArtWriter& out);
+void DrawPinballArt(ArtWriter& out);
 bool WriteContactSheet(const ArtWriter& out, const std::string& path);
