@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Minigames in the real game: a new player walks onto a SquareFall flag, presses "Play
 # Minigame", sees the board and the score, and presses Escape; the world comes back with the
-# pointer. Then on along the platform to a Concentration, a Serpent and an Altitude flag, each
-# played and given up the same way. The server's totals count the fails once the game has quit.
+# pointer. Then on along the platform to a Concentration, a Serpent, an Altitude and a Pinball
+# flag, each played and given up the same way. The server's totals count the fails once the
+# game has quit.
 # The game runs in a folder whose world map has the three flags on the lowest row, joined by
 # platforms, the first beside the start.
 # Usage: minigame_end_to_end.sh GAME SOURCE_DIR
@@ -22,15 +23,15 @@ trap e2e_cleanup EXIT
 m="$work/m"
 "$source_dir/scripts/setup-workdir" "$m" >/dev/null
 # The game's data with a map of its own: on the lowest row SquareFall (x 81), Concentration
-# (x 733), Serpent (x 1385) and Altitude (x 2037), all of level 1; the new pet, starting at
-# x 0, lands beside the first.
+# (x 733), Serpent (x 1385), Altitude (x 2037) and Pinball (x 2689), all of level 1; the new
+# pet, starting at x 0, lands beside the first.
 rm "$m/dat"
 mkdir "$m/dat"
 ln -s "$source_dir"/dat/* "$m/dat/"
 rm "$m/dat/worldmap.dat"
 {
   for _ in $(seq 1 14); do echo "......................"; done
-  echo "20--70--50--10........"
+  echo "20--70--50--10--40...."
 } >"$m/dat/worldmap.dat"
 
 port=$(free_port)
@@ -134,11 +135,23 @@ shot serpent-after
 walk_to_next_flag
 tinted_block='(r > 200 || g > 200 || b > 200) && (r < 80 || g < 80 || b < 80)'
 play_and_give_up altitude "$tinted_block" 500
+walk_to_next_flag
+click 497 582
+sleep 1
+shot pinball
+flipper_coral='r > 200 && g > 90 && g < 180 && b > 70 && b < 170'
+[ "$(count_pixels pinball 170 545 185 45 "$flipper_coral")" -gt 300 ] || fail "no pinball flippers"
+[ "$(count_pixels pinball "${back_button[@]}" "$bright_green")" -lt 100 ] || fail "the world's buttons show in Pinball"
+xdotool key --window "$window" Escape
+sleep 1
+shot pinball-after
+[ "$(count_pixels pinball-after "${back_button[@]}" "$bright_green")" -gt 500 ] || fail "no world after Pinball"
 
 stop_game
 totals="$m/log/totals.txt"
 wait_for_file "$totals"
-for fail_line in "SquareFall  Level 1 FAIL" "Concentration 1 FAIL" "Serpent 1 FAIL" "Altitude  Level 1 FAIL"; do
+for fail_line in "SquareFall  Level 1 FAIL" "Concentration 1 FAIL" "Serpent 1 FAIL" "Altitude  Level 1 FAIL" \
+  "Wenlow Pinball 1 FAIL"; do
   grep -q "^1 $fail_line\$" "$totals" || fail "the totals do not count \"$fail_line\": $(cat "$totals")"
 done
 echo "minigame end to end: passed"
