@@ -154,8 +154,9 @@ void PinballGame::drawShapes() {
         } else if (o.kind == kTableShapeBlocksTargets && block && o.corners.size() >= 2) {
             const Point2 c0 = o.corners[0], c1 = o.corners[1];
             const float a = std::atan2(c0.x - c1.x, c0.y - c1.y) + kObj2Turn;
-            block->DrawRotated(c0.x + kObj2Reach * std::sin(a + kObj2Angle), c0.y + kObj2Reach * std::cos(a + kObj2Angle),
-                               a, 1.0f, 255, 255, 255, 255);
+            const float x = c0.x + kObj2Reach * std::sin(a + kObj2Angle);
+            const float y = c0.y + kObj2Reach * std::cos(a + kObj2Angle);
+            block->DrawRotated(x, y, a, 1.0f, 255, 255, 255, 255);
         }
     }
 }
@@ -178,7 +179,8 @@ void PinballGame::draw() {
         const char* file;
         float scale;
     };
-    const Star kStars[3] = {{"dat\\StarBronze.png", 0.2f}, {"dat\\StarSilver.png", 0.24f}, {"dat\\StarGold.png", 0.28f}};
+    const Star kStars[3] = {
+        {"dat\\StarBronze.png", 0.2f}, {"dat\\StarSilver.png", 0.24f}, {"dat\\StarGold.png", 0.28f}};
     for (int i = 0; i < kPinballTargets; ++i) {
         const PinballTarget& t = targets_[i];
         if (t.collected) continue;

@@ -46,7 +46,8 @@ std::vector<TableShape> ReadPinballTable(std::FILE* file) {
             break;
         }
         if (shapes.size() >= static_cast<size_t>(kTableMaxShapes)) {
-            DebugPrintLine("Client Error: pinball table has more than %d shapes; the rest is not read", kTableMaxShapes);
+            DebugPrintLine("Client Error: pinball table has more than %d shapes; the rest is not read",
+                           kTableMaxShapes);
             break;
         }
         TableShape shape;

@@ -98,7 +98,8 @@ BlobBall::BlobBall(int32_t id, float x, float y, float vx, float vy) : id_(id) {
         sum.x += p.x;
         sum.y += p.y;
     }
-    body_.centroid = {sum.x / static_cast<float>(body_.positions.size()), sum.y / static_cast<float>(body_.positions.size())};
+    const float count = static_cast<float>(body_.positions.size());
+    body_.centroid = {sum.x / count, sum.y / count};
 }
 
 BlobBall& SpringWorld::addBall(float x, float y, float vx, float vy) {

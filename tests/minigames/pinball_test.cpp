@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <set>
@@ -163,7 +161,9 @@ TEST(Pinball, ADrainedOrBrokenBallIsReplacedAtTheEntryInTheSameFrame) {
                               for (Point2& p : b.body().positions) p.y += 200.0f;
                               b.body().previousPositions = b.body().positions;
                           }},
-                         Case{"no number", [](BlobBall& b) { b.body().positions[10].x = std::numeric_limits<float>::quiet_NaN(); }}}) {
+                         Case{"no number", [](BlobBall& b) {
+                                  b.body().positions[10].x = std::numeric_limits<float>::quiet_NaN();
+                              }}}) {
         ASSERT_EQ(world.balls().size(), 1u);
         const int32_t id = world.balls()[0]->id();
         c.spoil(*world.balls()[0]);
@@ -224,7 +224,8 @@ TEST(Pinball, TheTableComesFromTheLevelsFileOrIsBare) {
         EXPECT_EQ(play.host.drawsOf("dat\\pinballObj2.png"), wedges) << level;
     }
     // Without table files: the outline and the flippers, and the targets all the same.
-    const std::filesystem::path bare = std::filesystem::temp_directory_path() / ("pinball-bare-" + std::to_string(::getpid()));
+    const std::filesystem::path bare =
+        std::filesystem::temp_directory_path() / ("pinball-bare-" + std::to_string(::getpid()));
     std::filesystem::create_directories(bare / "dat");
     {
         MinigameHost host;

@@ -85,7 +85,8 @@ TEST(PinballTable, TheWrittenTextReadsBackTheSame) {
 
 TEST(PinballTable, TargetsKeepOutOfKindThreeShapesAndRepeatPerSeed) {
     // A kind-3 block over the upper middle of the table, and a kind-4 one beside it.
-    const std::vector<TableShape> shapes = Read("3 4\n150 50 150 300 350 300 350 50\n4 4\n400 100 400 300 500 300 500 100\n");
+    const std::vector<TableShape> shapes =
+        Read("3 4\n150 50 150 300 350 300 350 50\n4 4\n400 100 400 300 500 300 500 100\n");
     const PinballTargets targets = PlacePinballTargets(PinballLevelSeed(1), shapes);
     int inBumper = 0;
     for (const PinballTarget& t : targets) {

@@ -39,7 +39,8 @@ TEST(SpringPhysics, ABallFallsFreelyAndKeepsItsCircle) {
         EXPECT_FLOAT_EQ(ball.centre().x, 200.0f);
         // Every spring still at its rest length: the shape never changed.
         for (const Spring& s : ball.body().springs) {
-            EXPECT_NEAR(SpringLength(ball.body(), s), s.restLength, 1e-3) << steps << " steps, " << s.first << "-" << s.second;
+            EXPECT_NEAR(SpringLength(ball.body(), s), s.restLength, 1e-3)
+                << steps << " steps, " << s.first << "-" << s.second;
         }
         EXPECT_FALSE(ball.lost());
     }
@@ -150,16 +151,17 @@ TEST(SpringPhysics, ObstaclesKeepParticlesOutOrIn) {
         world.obstacles().push_back(Box(0.0f, 0.0f, 100.0f, 100.0f, c.insideFlag));
         BlobBall& ball = world.addBall(c.ballX, c.ballY, 0.0f, 0.0f);
         world.step(ball);
-        const Obstacle& box = world.obstacles()[0];
         for (const Edge& e : ball.body().edges) {
             const Point2 p = ball.body().positions[e.second];
             // Back on the right side, within a hair: the nearest side wins.
-            if (c.insideFlag == 1) EXPECT_LE(p.x, 100.001f) << c.name;
-            if (c.insideFlag == 0) EXPECT_GE(p.x, 99.999f) << c.name;
+            if (c.insideFlag == 1) {
+                EXPECT_LE(p.x, 100.001f) << c.name;
+            } else {
+                EXPECT_GE(p.x, 99.999f) << c.name;
+            }
             EXPECT_GT(p.y, 35.0f) << c.name;
             EXPECT_LT(p.y, 65.0f) << c.name;
         }
-        (void)box;
     }
     // The table's clockwise outline keeps a ball that falls onto its slanted floor inside.
     SpringWorld world;

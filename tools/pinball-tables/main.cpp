@@ -55,7 +55,9 @@ double SegmentDistance(double px, double py, Point2 a, Point2 b) {
 
 double PolygonEdgeDistance(double px, double py, const Point2* corners, int count) {
     double best = 1e9;
-    for (int i = 0; i < count; ++i) best = std::min(best, SegmentDistance(px, py, corners[i], corners[(i + 1) % count]));
+    for (int i = 0; i < count; ++i) {
+        best = std::min(best, SegmentDistance(px, py, corners[i], corners[(i + 1) % count]));
+    }
     return best;
 }
 
@@ -189,7 +191,8 @@ bool Touchable(const Reach& reach, const PinballTarget& t) {
     const int cx = static_cast<int>(t.x) / kGrid, cy = static_cast<int>(t.y) / kGrid;
     for (int gy = cy - span; gy <= cy + span; ++gy) {
         for (int gx = cx - span; gx <= cx + span; ++gx) {
-            if (reach.at(reach.reached, gx, gy) && std::hypot(gx * kGrid - t.x, gy * kGrid - t.y) < kTouchReach) return true;
+            if (!reach.at(reach.reached, gx, gy)) continue;
+            if (std::hypot(gx * kGrid - t.x, gy * kGrid - t.y) < kTouchReach) return true;
         }
     }
     return false;
@@ -276,7 +279,9 @@ bool WritePreview(const Table& table, const std::string& path) {
     cairo_set_source_rgba(cr, 0.5, 0.9, 0.5, 0.18);
     for (int gy = 0; gy < kGridHeight; ++gy)
         for (int gx = 0; gx < kGridWidth; ++gx)
-            if (table.reach.at(table.reach.reached, gx, gy)) cairo_rectangle(cr, gx * kGrid - 1, gy * kGrid - 1, kGrid, kGrid);
+            if (table.reach.at(table.reach.reached, gx, gy)) {
+                cairo_rectangle(cr, gx * kGrid - 1, gy * kGrid - 1, kGrid, kGrid);
+            }
     cairo_fill(cr);
     Path(cr, kPinballOutline, kPinballOutlineCorners);
     cairo_set_source_rgb(cr, 0.85, 0.9, 1.0);
