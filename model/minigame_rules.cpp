@@ -26,6 +26,13 @@ uint32_t GemDropFrames(int32_t level, int32_t) {
     return kCommonPhaseFrames + static_cast<uint32_t>((39 * 250 + 600) / (clamped + 3));
 }
 
+// Pinball plays 3000 frames or more unless every target is taken (three stars, and play ends
+// at once), which needs at least the frame the first ball drops in and one more; its
+// game-over display is 50 frames.
+uint32_t PinballFrames(int32_t, int32_t result) {
+    return kMinigameIntroFrames + (result == 4 ? 1u : 3000u - 1u) + 50u;
+}
+
 // A game declares its times when it joins the client; until then its results are not checked.
 constexpr MinigameRule kRules[] = {
     {"squarefall", &SquareFallFrames},
@@ -33,6 +40,7 @@ constexpr MinigameRule kRules[] = {
     {"snake", &SnakeShortestFrames},
     {"altitude", &AltitudeFrames},
     {"gemdrop", &GemDropFrames},
+    {"pinball", &PinballFrames},
 };
 }  // namespace
 

@@ -18,6 +18,7 @@
 
 #include "model/design_text.h"
 #include "model/pet_design.h"
+#include "tools/pinball-tables/shape_templates.h"
 
 namespace {
 
@@ -81,7 +82,9 @@ std::vector<Expected> FixedPictures() {
         {"StarBronze.png", 64, 64},      {"StarSilver.png", 64, 64},       {"StarGold.png", 64, 64},
         {"flare-white.bmp", 64, 64},     {"launcherTitle.png", 402, 132},  {"launcherIcon.png", 32, 32},
         {"reticle.png", 64, 64},         {"cardBack.png", 128, 128},       {"body-1.png", 128, 128},
-        {"body-2.png", 128, 128},        {"InstructSnake.png", 256, 256},  {"gem.png", 64, 64},
+        {"body-2.png", 128, 128},        {"InstructSnake.png", 256, 256},
+        {"ball.png", 32, 32},            {"piballFlipper.png", 128, 32},   {"pinballObj1.png", 64, 64},
+        {"pinballObj2.png", 128, 128},   {"gem.png", 64, 64},
     };
     const char* tools[6] = {"Move", "Scale", "Rotate", "Shade", "Sort", "Mirror"};
     for (const char* t : tools) {
@@ -601,6 +604,51 @@ TEST(ArtFiles, SeedDesignsAreValidDesignsOfShippedParts) {
         PetDesign bounded = design;
         ApplyBoundsRule(bounded);
         EXPECT_EQ(std::memcmp(&bounded, &design, sizeof design), 0) << name << " breaks the canvas bounds";
+    }
+}
+
+// Pinball's flipper, bumper and wedge show the very shapes the ball bounces off: solid a few
+// pixels inside every side, clear a few pixels outside it.
+TEST(ArtFiles, PinballPiecesLieOnTheirPhysicsShapes) {
+    struct Piece {
+        const char* name;
+        std::vector<std::pair<double, double>> corners;  // picture pixels, counter-clockwise on screen
+    };
+    std::vector<Piece> pieces;
+    Piece bumper{"pinballObj1.png", {}};
+    for (int k = 0; k < pinball_shapes::kBumperCorners; ++k) {
+        double x = 0, y = 0;
+        pinball_shapes::BumperCorner(k, x, y);
+        bumper.corners.push_back({32 + x, 32 + y});
+    }
+    pieces.push_back(bumper);
+    Piece wedge{"pinballObj2.png", {}};
+    for (const auto& c : pinball_shapes::kWedge) wedge.corners.push_back({64 + c[0], 64 + c[1]});
+    pieces.push_back(wedge);
+    // The flipper at angle -0.1 about its pivot, 28.06 px left of and 0.8 px above the centre.
+    Piece flipper{"piballFlipper.png", {}};
+    const double shape[6][2] = {{-10, 0}, {0, 10}, {60, 6}, {66, 0}, {60, -6}, {0, -10}};
+    for (const auto& p : shape) {
+        flipper.corners.push_back({64 - 28.06 + p[0] * std::cos(-0.1) + p[1] * std::sin(-0.1),
+                                   16 - 0.8 - p[0] * std::sin(-0.1) + p[1] * std::cos(-0.1)});
+    }
+    pieces.push_back(flipper);
+    for (const Piece& piece : pieces) {
+        Picture p = Load(piece.name);
+        ASSERT_TRUE(p.ok) << piece.name;
+        const size_t n = piece.corners.size();
+        for (size_t i = 0; i < n; ++i) {
+            const auto a = piece.corners[i], b = piece.corners[(i + 1) % n];
+            const double dx = a.first - b.first, dy = a.second - b.second, length = std::hypot(dx, dy);
+            const double nx = dy / length, ny = -dx / length;  // outward
+            const double mx = (a.first + b.first) / 2, my = (a.second + b.second) / 2;
+            const int ix = static_cast<int>(mx - 3.5 * nx), iy = static_cast<int>(my - 3.5 * ny);
+            EXPECT_EQ(p.alpha(ix, iy), 255) << piece.name << " side " << i << " inside";
+            const int ox = static_cast<int>(std::lround(mx + 4 * nx)), oy = static_cast<int>(std::lround(my + 4 * ny));
+            if (ox >= 0 && oy >= 0 && ox < p.width && oy < p.height) {
+                EXPECT_LT(p.alpha(ox, oy), 40) << piece.name << " side " << i << " outside";
+            }
+        }
     }
 }
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Minigames in the real game: a new player walks onto a SquareFall flag, presses "Play
 # Minigame", sees the board and the score, and presses Escape; the world comes back with the
-# pointer. Then on along the platform to a Concentration, a Serpent, an Altitude and a Der Arev
-# flag, each played and given up the same way. The server's totals count the fails once the game has quit.
-# The game runs in a folder whose world map has the three flags on the lowest row, joined by
+# pointer. Then on along the platform to a Concentration, a Serpent, an Altitude, a Der Arev
+# and a Pinball flag, each played and given up the same way. The server's totals count the
+# fails once the game has quit.
+# The game runs in a folder whose world map has the flags on the lowest row, joined by
 # platforms, the first beside the start.
 # Usage: minigame_end_to_end.sh GAME SOURCE_DIR
 set -euo pipefail
@@ -22,15 +23,15 @@ trap e2e_cleanup EXIT
 m="$work/m"
 "$source_dir/scripts/setup-workdir" "$m" >/dev/null
 # The game's data with a map of its own: on the lowest row SquareFall (x 81), Concentration
-# (x 733), Serpent (x 1385), Altitude (x 2037) and Der Arev (x 2689), all of level 1; the new pet, starting at
-# x 0, lands beside the first.
+# (x 570), Serpent (x 1059), Altitude (x 1548), Der Arev (x 2037) and Pinball (x 2526), all of
+# level 1; the new pet, starting at x 0, lands beside the first.
 rm "$m/dat"
 mkdir "$m/dat"
 ln -s "$source_dir"/dat/* "$m/dat/"
 rm "$m/dat/worldmap.dat"
 {
   for _ in $(seq 1 14); do echo "......................"; done
-  echo "20--70--50--10--00...."
+  echo "20-70-50-10-00-40-...."
 } >"$m/dat/worldmap.dat"
 
 port=$(free_port)
@@ -108,9 +109,9 @@ play_and_give_up() {
   click 497 582
   sleep 1
   shot "$1"
+  xdotool key --window "$window" Escape  # before the judging, which is slow on a busy machine
   [ "$(count_pixels "$1" 24 22 480 480 "$2")" -gt "$3" ] || fail "no $1 board"
   [ "$(count_pixels "$1" "${back_button[@]}" "$bright_green")" -lt 100 ] || fail "the world's buttons show in $1"
-  xdotool key --window "$window" Escape
   sleep 1
   shot "$1-after"
   [ "$(count_pixels "$1-after" "${back_button[@]}" "$bright_green")" -gt 500 ] || fail "no world after $1"
@@ -122,11 +123,17 @@ play_and_give_up concentration "$card_berry" 2000
 walk_to_next_flag
 snake_blue='b > 200 && r < 60 && g < 60'
 click 497 582
-sleep 1
+# Crawling up, the serpent meets the wall about 4 s after the start and the game ends 2.5 s
+# later; an Escape after that would reach the world. It is turned right (a few seconds more),
+# and the screenshot is judged after the Escape.
+xdotool keydown --window "$window" Right
+sleep 0.3
+xdotool keyup --window "$window" Right
+sleep 0.7
 shot serpent
+xdotool key --window "$window" Escape
 [ "$(count_pixels serpent 24 22 480 480 "$snake_blue")" -gt 50 ] || fail "no serpent"
 [ "$(count_pixels serpent 295 85 40 50 "$pointer_white")" -lt 10 ] || fail "the pointer shows in Serpent"
-xdotool key --window "$window" Escape
 sleep 1
 shot serpent-after
 [ "$(count_pixels serpent-after "${back_button[@]}" "$bright_green")" -gt 500 ] || fail "no world after Serpent"
@@ -146,11 +153,23 @@ xdotool key --window "$window" Escape
 sleep 1
 shot derarev-after
 [ "$(count_pixels derarev-after "${back_button[@]}" "$bright_green")" -gt 500 ] || fail "no world after Der Arev"
+walk_to_next_flag
+click 497 582
+sleep 1
+shot pinball
+flipper_coral='r > 200 && g > 90 && g < 180 && b > 70 && b < 170'
+[ "$(count_pixels pinball 170 545 185 45 "$flipper_coral")" -gt 300 ] || fail "no pinball flippers"
+[ "$(count_pixels pinball "${back_button[@]}" "$bright_green")" -lt 100 ] || fail "the world's buttons show in Pinball"
+xdotool key --window "$window" Escape
+sleep 1
+shot pinball-after
+[ "$(count_pixels pinball-after "${back_button[@]}" "$bright_green")" -gt 500 ] || fail "no world after Pinball"
 
 stop_game
 totals="$m/log/totals.txt"
 wait_for_file "$totals"
-for fail_line in "SquareFall  Level 1 FAIL" "Concentration 1 FAIL" "Serpent 1 FAIL" "Altitude  Level 1 FAIL" "Der Arev  Level 1 FAIL"; do
+for fail_line in "SquareFall  Level 1 FAIL" "Concentration 1 FAIL" "Serpent 1 FAIL" "Altitude  Level 1 FAIL" \
+  "Der Arev  Level 1 FAIL" "Wenlow Pinball 1 FAIL"; do
   grep -q "^1 $fail_line\$" "$totals" || fail "the totals do not count \"$fail_line\": $(cat "$totals")"
 done
 echo "minigame end to end: passed"

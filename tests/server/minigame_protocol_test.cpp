@@ -89,6 +89,7 @@ TEST(Minigames, StartsStopsRewardsAndAgeing) {
     ASSERT_TRUE(SeesWithin(eye, kMsgPlayerLeaves, old.ConnectionId(), eyeMark, all));
     size_t mark = old.Mark();
     eyeMark = eye.Mark();
+    WaitUntilAWinIsPlausible();
     old.Send(Stop(4, kLevel4X, kFlagY));
     ASSERT_TRUE(Barrier(old, "Old", {}));
     const auto aged = old.Since(mark, kMsgGetFarmPet);
@@ -122,6 +123,7 @@ TEST(Minigames, StartsStopsRewardsAndAgeing) {
     mark = duo.Mark();
     duo.Send(Start(kLevel4X, kFlagY));
     duo.Send(Start(kLevel2X, kFlagY));
+    WaitUntilAWinIsPlausible();
     duo.Send(Stop(4, kLevel2X, kFlagY));
     ASSERT_TRUE(Barrier(duo, "Duo", {}));
     EXPECT_EQ(ShownMoney(duo), 5);
@@ -151,7 +153,7 @@ TEST(Minigames, StartsStopsRewardsAndAgeing) {
     const std::map<std::string, int> totals = Totals(server);
     EXPECT_EQ(totals.at(kLevel4Title), 2);
     EXPECT_EQ(totals.at(std::string(kLevel4Title) + " 3 STARS"), 2);
-    EXPECT_EQ(totals.count("Wenlow Pinball 2"), 0u);
+    EXPECT_EQ(totals.count(kLevel2Title), 0u);
     EXPECT_EQ(totals.at("money won by players"), 10);
     EXPECT_EQ(totals.at("items won by players"), 2);
     EXPECT_EQ(totals.at("bad minigame location"), 2);  // Old's stop after "petTooOld", Shop's stop
@@ -221,6 +223,7 @@ TEST(Minigames, GamesEndOnTheServerWhenTheWindowRunsOutOrThePlayerLeavesTheWorld
     }
     mark = slow.Mark();
     slow.Send(Start(kLevel4X, kFlagY));
+    WaitUntilAWinIsPlausible();
     slow.Send(Stop(3, kLevel4X, kFlagY));
     ASSERT_TRUE(Barrier(slow, "Slow", {&eye}));
     ASSERT_EQ(slow.Since(mark, kMsgGetFarmPet).size(), 1u);

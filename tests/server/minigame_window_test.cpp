@@ -70,7 +70,7 @@ TEST_F(MinigameWindow, ARecordedGameFeedsTheSeriesAndTheTotals) {
     std::ofstream(Path("users/eve.usr")) << TraderFile("Eve", 71, 0);
     ASSERT_NE(LogIn("Eve", 11), nullptr);  // stays on the farm
     Play(3);
-    const StatisticsLogSeries* game = server_->Statistics().FindExisting("gemdrop");
+    const StatisticsLogSeries* game = server_->Statistics().FindExisting("altitude");
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->Values(), 12);
     EXPECT_EQ(game->Interval(1), 5);
@@ -86,7 +86,7 @@ TEST_F(MinigameWindow, ARecordedGameFeedsTheSeriesAndTheTotals) {
     EXPECT_EQ(results->Sum(0), 1.0);
     EXPECT_EQ(results->Sum(3), 1.0);
     EXPECT_EQ(Total(kLevel4Title), 1);
-    EXPECT_EQ(Total("Der Arev  Level 4 2 STARS"), 1);
+    EXPECT_EQ(Total((std::string(kLevel4Title) + " 2 STARS").c_str()), 1);
 }
 
 TEST_F(MinigameWindow, RewardsComeWithTheOddsOfTheStars) {
