@@ -1,6 +1,7 @@
 #include "minigames/minigame_catalogue.h"
 
 #include "minigames/altitude_game.h"
+#include "minigames/bounce_game.h"
 #include "minigames/concentration_game.h"
 #include "minigames/snake_game.h"
 #include "minigames/squarefall_game.h"
@@ -16,6 +17,7 @@ constexpr MinigameEntry kMinigames[] = {
     {"concentration", &Make<ConcentrationGame>},
     {"snake", &Make<SnakeGame>},
     {"altitude", &Make<AltitudeGame>},
+    {"bounce", &Make<BounceGame>},
 };
 }  // namespace
 

@@ -19,12 +19,18 @@ constexpr int32_t kSnakePoints[3] = {40, 80, 100};
 // of 100 frames, after which the result comes, is sure.
 uint32_t AltitudeFrames(int32_t, int32_t) { return 101; }
 
+// 3D Bounce scores only when its time is up: the intro, the play time of a pet whose first
+// quality is 0, and the game-over display, whose last frame sets the result.
+constexpr uint32_t kBounceShortestPlayFrames = 2200;
+uint32_t BounceFrames(int32_t, int32_t) { return kCommonPhaseFrames + kBounceShortestPlayFrames - 1; }
+
 // A game declares its times when it joins the client; until then its results are not checked.
 constexpr MinigameRule kRules[] = {
     {"squarefall", &SquareFallFrames},
     {"concentration", &ConcentrationFrames},
     {"snake", &SnakeShortestFrames},
     {"altitude", &AltitudeFrames},
+    {"bounce", &BounceFrames},
 };
 }  // namespace
 

@@ -40,6 +40,8 @@ TEST(MinigameRules, AResultIsPlausibleFromItsShortestTimeLessTheNetworkSlack) {
              Case{"snake", 10, 4, SnakeShortestFrames(10, 4) * 25 - 1001, false},
              Case{"altitude", 5, 4, 101 * 25 - 1000, true},
              Case{"altitude", 5, 4, 101 * 25 - 1001, false},
+             Case{"bounce", 10, 2, 2399 * 25 - 1000, true},
+             Case{"bounce", 1, 4, 2399 * 25 - 1001, false},
              Case{"gemdrop", 1, 4, 0, true},                   // no rule yet
              Case{"squarefall", 1, 7, 0, true},                // not a result: refused elsewhere
          }) {
