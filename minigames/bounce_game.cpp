@@ -179,7 +179,8 @@ void BounceGame::drawScene() {
     camera_.Apply(device);
     device.SetTransform(TransformKind::View, ViewMatrix(s.shipX, s.shipZ, s.heading));
 
-    // The light is set every frame, so nothing drawn between two frames can leave another.
+    // The light and the depth states are set every frame: whatever the host drew before (its
+    // 2D particles leave depth writes off) must not show through or hide the scene.
     DirectionalLight light;
     light.enabled = true;
     light.diffuse = 0xFFFFFFFFu;
@@ -188,6 +189,8 @@ void BounceGame::drawScene() {
     device.SetAmbient(PackColour(88, 88, 88, 255));
     RenderStates lit = device.States();
     lit.lighting = true;
+    lit.depthTest = DepthTest::LessEqual;
+    lit.depthWrite = true;
     device.SetStates(lit);
 
     device.SetTransform(TransformKind::World, Multiply(RotationYMatrix(s.heading - kPi),

@@ -279,6 +279,12 @@ TEST(Bounce, TheFrameDrawsTheLitSceneThenTheBarsAndTexts) {
     play.State().shipX = 100.0f;
     play.State().heading = 0.5f;
     device.meshDraws.clear();
+    // What the host's own 2D particles leave behind.
+    RenderStates left = device.States();
+    left.depthWrite = false;
+    left.depthTest = DepthTest::Off;
+    left.lighting = false;
+    device.SetStates(left);
     play.host.frame();
     EXPECT_EQ(play.host.text(3), "");
     const std::string bars = play.host.text(2);
@@ -307,6 +313,8 @@ TEST(Bounce, TheFrameDrawsTheLitSceneThenTheBarsAndTexts) {
     EXPECT_FALSE(sparks[0]->states.depthWrite);
     for (const RecordedMeshDraw* draw : {ship[0], target[0], table[0]}) {
         EXPECT_TRUE(draw->states.lighting);
+        EXPECT_TRUE(draw->states.depthWrite);
+        EXPECT_EQ(draw->states.depthTest, DepthTest::LessEqual);
         EXPECT_TRUE(draw->light.enabled);
         EXPECT_NEAR(draw->light.direction.x, -4.0f / std::sqrt(20.0f), 1e-5f);
         EXPECT_EQ(draw->ambient, PackColour(88, 88, 88, 255));
