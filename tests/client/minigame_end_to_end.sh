@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Minigames in the real game: a new player walks onto a SquareFall flag, presses "Play
 # Minigame", sees the board and the score, and presses Escape; the world comes back with the
-# pointer. Then on along the platform to a Concentration, a Serpent and an Altitude flag, each
-# played and given up the same way. The server's totals count the fails once the game has quit.
-# The game runs in a folder whose world map has the three flags on the lowest row, joined by
+# pointer. Then on along the platform to a Concentration, a Serpent, an Altitude and a 3D
+# Bounce flag, each played and given up the same way. The server's totals count the fails once
+# the game has quit.
+# The game runs in a folder whose world map has the flags on the lowest row, joined by
 # platforms, the first beside the start.
 # Usage: minigame_end_to_end.sh GAME SOURCE_DIR
 set -euo pipefail
@@ -22,15 +23,15 @@ trap e2e_cleanup EXIT
 m="$work/m"
 "$source_dir/scripts/setup-workdir" "$m" >/dev/null
 # The game's data with a map of its own: on the lowest row SquareFall (x 81), Concentration
-# (x 733), Serpent (x 1385) and Altitude (x 2037), all of level 1; the new pet, starting at
-# x 0, lands beside the first.
+# (x 733), Serpent (x 1385), Altitude (x 2037) and 3D Bounce (x 2689), all of level 1; the
+# new pet, starting at x 0, lands beside the first.
 rm "$m/dat"
 mkdir "$m/dat"
 ln -s "$source_dir"/dat/* "$m/dat/"
 rm "$m/dat/worldmap.dat"
 {
   for _ in $(seq 1 14); do echo "......................"; done
-  echo "20--70--50--10........"
+  echo "20--70--50--10--60...."
 } >"$m/dat/worldmap.dat"
 
 port=$(free_port)
@@ -134,11 +135,28 @@ shot serpent-after
 walk_to_next_flag
 tinted_block='(r > 200 || g > 200 || b > 200) && (r < 80 || g < 80 || b < 80)'
 play_and_give_up altitude "$tinted_block" 500
+walk_to_next_flag
+# 3D Bounce: the lit ship low in the middle of its scene, no pointer, and both bars.
+click 497 582
+sleep 1
+shot bounce
+ship_red='r > 60 && r > g + 25 && r > b + 25'
+[ "$(count_pixels bounce 330 380 140 110 "$ship_red")" -gt 500 ] || fail "no ship in 3D Bounce"
+bar_purple='b > 60 && b > r + 20 && b > g + 20 && r < 120'
+[ "$(count_pixels bounce 0 0 800 20 "$bar_purple")" -gt 5000 ] || fail "no top bar in 3D Bounce"
+[ "$(count_pixels bounce 0 572 800 28 "$bar_purple")" -gt 5000 ] || fail "no bottom bar in 3D Bounce"
+[ "$(count_pixels bounce 295 85 40 50 "$pointer_white")" -lt 10 ] || fail "the pointer shows in 3D Bounce"
+xdotool key --window "$window" Escape
+sleep 1
+shot bounce-after
+[ "$(count_pixels bounce-after "${back_button[@]}" "$bright_green")" -gt 500 ] || fail "no world after 3D Bounce"
+[ "$(count_pixels bounce-after 295 85 40 50 "$pointer_white")" -gt 30 ] || fail "no pointer after 3D Bounce"
 
 stop_game
 totals="$m/log/totals.txt"
 wait_for_file "$totals"
-for fail_line in "SquareFall  Level 1 FAIL" "Concentration 1 FAIL" "Serpent 1 FAIL" "Altitude  Level 1 FAIL"; do
+for fail_line in "SquareFall  Level 1 FAIL" "Concentration 1 FAIL" "Serpent 1 FAIL" "Altitude  Level 1 FAIL" \
+  "3D Bounce 1 FAIL"; do
   grep -q "^1 $fail_line\$" "$totals" || fail "the totals do not count \"$fail_line\": $(cat "$totals")"
 done
 echo "minigame end to end: passed"
