@@ -181,8 +181,8 @@ TEST(Bounce, ShipAndTargetTurnBackAtTheEdgesOnlyWhileMovingOutwards) {
     EXPECT_EQ(game.state().targetVelocityZ, 5.0f);
     play.Playing();
     BounceState& s = play.State();
-    s.shipX = 948.0f;
-    s.velocityX = 5.0f;
+    s.shipX = 952.0f;
+    s.velocityX = 1.0f;
     s.shipZ = -949.0f;
     s.velocityZ = -0.5f;
     s.targetX = 945.0f;
@@ -195,6 +195,7 @@ TEST(Bounce, ShipAndTargetTurnBackAtTheEdgesOnlyWhileMovingOutwards) {
     EXPECT_EQ(play.host.count("dat\\boww.wav"), 1);  // one sound, the target's bounce is silent
     // Still beyond the edge but moving back in: no second bounce.
     play.host.frame();
+    EXPECT_GT(s.shipX, 950.0f);
     EXPECT_LT(s.velocityX, 0.0f);
     EXPECT_EQ(play.host.count("dat\\boww.wav"), 1);
 }
