@@ -1,6 +1,7 @@
 #include "minigames/minigame_catalogue.h"
 
 #include "minigames/altitude_game.h"
+#include "minigames/bounce_game.h"
 #include "minigames/concentration_game.h"
 #include "minigames/gem_drop_game.h"
 #include "minigames/pinball_game.h"
@@ -20,6 +21,7 @@ constexpr MinigameEntry kMinigames[] = {
     {"altitude", &Make<AltitudeGame>},
     {"gemdrop", &Make<GemDropGame>},
     {"pinball", &Make<PinballGame>},
+    {"bounce", &Make<BounceGame>},
 };
 }  // namespace
 

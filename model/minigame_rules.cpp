@@ -33,6 +33,11 @@ uint32_t PinballFrames(int32_t, int32_t result) {
     return kMinigameIntroFrames + (result == 4 ? 1u : 3000u - 1u) + 50u;
 }
 
+// 3D Bounce scores only when its time is up: the intro, the play time of a pet whose first
+// quality is 0, and the game-over display, whose last frame sets the result.
+constexpr uint32_t kBounceShortestPlayFrames = 2200;
+uint32_t BounceFrames(int32_t, int32_t) { return kCommonPhaseFrames + kBounceShortestPlayFrames - 1; }
+
 // A game declares its times when it joins the client; until then its results are not checked.
 constexpr MinigameRule kRules[] = {
     {"squarefall", &SquareFallFrames},
@@ -41,6 +46,7 @@ constexpr MinigameRule kRules[] = {
     {"altitude", &AltitudeFrames},
     {"gemdrop", &GemDropFrames},
     {"pinball", &PinballFrames},
+    {"bounce", &BounceFrames},
 };
 }  // namespace
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Minigames in the real game: a new player walks onto a SquareFall flag, presses "Play
 # Minigame", sees the board and the score, and presses Escape; the world comes back with the
-# pointer. Then on along the platform to a Concentration, a Serpent, an Altitude, a Der Arev
-# and a Pinball flag, each played and given up the same way. The server's totals count the
-# fails once the game has quit.
+# pointer. Then on along the platform to a Concentration, a Serpent, an Altitude, a Der Arev,
+# a Pinball and a 3D Bounce flag, each played and given up the same way. The server's totals
+# count the fails once the game has quit.
 # The game runs in a folder whose world map has the flags on the lowest row, joined by
 # platforms, the first beside the start.
 # Usage: minigame_end_to_end.sh GAME SOURCE_DIR
@@ -23,15 +23,15 @@ trap e2e_cleanup EXIT
 m="$work/m"
 "$source_dir/scripts/setup-workdir" "$m" >/dev/null
 # The game's data with a map of its own: on the lowest row SquareFall (x 81), Concentration
-# (x 570), Serpent (x 1059), Altitude (x 1548), Der Arev (x 2037) and Pinball (x 2526), all of
-# level 1; the new pet, starting at x 0, lands beside the first.
+# (x 570), Serpent (x 1059), Altitude (x 1548), Der Arev (x 2037), Pinball (x 2526) and 3D
+# Bounce (x 3015), all of level 1; the new pet, starting at x 0, lands beside the first.
 rm "$m/dat"
 mkdir "$m/dat"
 ln -s "$source_dir"/dat/* "$m/dat/"
 rm "$m/dat/worldmap.dat"
 {
   for _ in $(seq 1 14); do echo "......................"; done
-  echo "20-70-50-10-00-40-...."
+  echo "20-70-50-10-00-40-60.."
 } >"$m/dat/worldmap.dat"
 
 port=$(free_port)
@@ -164,12 +164,28 @@ xdotool key --window "$window" Escape
 sleep 1
 shot pinball-after
 [ "$(count_pixels pinball-after "${back_button[@]}" "$bright_green")" -gt 500 ] || fail "no world after Pinball"
+walk_to_next_flag
+# 3D Bounce: the lit ship low in the middle of its scene, no pointer, and both bars.
+click 497 582
+sleep 1
+shot bounce
+xdotool key --window "$window" Escape  # before the judging, which is slow on a busy machine
+ship_red='r > 60 && r > g + 25 && r > b + 25'
+[ "$(count_pixels bounce 330 380 140 110 "$ship_red")" -gt 500 ] || fail "no ship in 3D Bounce"
+bar_purple='b > 60 && b > r + 20 && b > g + 20 && r < 120'
+[ "$(count_pixels bounce 0 0 800 20 "$bar_purple")" -gt 5000 ] || fail "no top bar in 3D Bounce"
+[ "$(count_pixels bounce 0 572 800 28 "$bar_purple")" -gt 5000 ] || fail "no bottom bar in 3D Bounce"
+[ "$(count_pixels bounce 295 85 40 50 "$pointer_white")" -lt 10 ] || fail "the pointer shows in 3D Bounce"
+sleep 1
+shot bounce-after
+[ "$(count_pixels bounce-after "${back_button[@]}" "$bright_green")" -gt 500 ] || fail "no world after 3D Bounce"
+[ "$(count_pixels bounce-after 295 85 40 50 "$pointer_white")" -gt 30 ] || fail "no pointer after 3D Bounce"
 
 stop_game
 totals="$m/log/totals.txt"
 wait_for_file "$totals"
 for fail_line in "SquareFall  Level 1 FAIL" "Concentration 1 FAIL" "Serpent 1 FAIL" "Altitude  Level 1 FAIL" \
-  "Der Arev  Level 1 FAIL" "Wenlow Pinball 1 FAIL"; do
+  "Der Arev  Level 1 FAIL" "Wenlow Pinball 1 FAIL" "3D Bounce 1 FAIL"; do
   grep -q "^1 $fail_line\$" "$totals" || fail "the totals do not count \"$fail_line\": $(cat "$totals")"
 done
 echo "minigame end to end: passed"

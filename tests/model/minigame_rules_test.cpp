@@ -47,6 +47,8 @@ TEST(MinigameRules, AResultIsPlausibleFromItsShortestTimeLessTheNetworkSlack) {
              Case{"pinball", 3, 4, 151 * 25 - 1001, false},
              Case{"pinball", 3, 3, 3149 * 25 - 1000, true},  // the time ran out
              Case{"pinball", 3, 2, 3149 * 25 - 1001, false},
+             Case{"bounce", 10, 2, 2399 * 25 - 1000, true},
+             Case{"bounce", 1, 4, 2399 * 25 - 1001, false},
              Case{"nosuchgame", 1, 4, 0, true},                // no rule
              Case{"squarefall", 1, 7, 0, true},                // not a result: refused elsewhere
          }) {

@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
     DrawLauncherArt(out);
     DrawMeshTextures(out);
     DrawMinigameArt(out);
+    DrawBounceBars(out);
     if (wantSheet) {
         std::filesystem::create_directories(std::filesystem::path(sheet).parent_path(), ec);
         if (!WriteContactSheet(out, sheet)) {

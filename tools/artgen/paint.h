@@ -138,6 +138,7 @@ void WriteSounds(ArtWriter& out);
 void DrawLauncherArt(ArtWriter& out);
 void DrawMeshTextures(ArtWriter& out);
 void DrawMinigameArt(ArtWriter& out);
+void DrawBounceBars(ArtWriter& out);
 void DrawConcentrationCards(ArtWriter& out);
 void DrawSerpentArt(ArtWriter& out);
 void DrawGemArt(ArtWriter& out);
