@@ -3,6 +3,7 @@
 #include "minigames/altitude_game.h"
 #include "minigames/concentration_game.h"
 #include "minigames/gem_drop_game.h"
+#include "minigames/shooter_game.h"
 #include "minigames/snake_game.h"
 #include "minigames/squarefall_game.h"
 
@@ -18,6 +19,7 @@ constexpr MinigameEntry kMinigames[] = {
     {"snake", &Make<SnakeGame>},
     {"altitude", &Make<AltitudeGame>},
     {"gemdrop", &Make<GemDropGame>},
+    {"shooter", &Make<ShooterGame>},
 };
 }  // namespace
 

@@ -517,4 +517,5 @@ void DrawMinigameArt(ArtWriter& out) {
     DrawConcentrationCards(out);
     DrawSerpentArt(out);
     DrawGemArt(out);
+    DrawShooterArt(out);
 }

@@ -141,4 +141,5 @@ void DrawMinigameArt(ArtWriter& out);
 void DrawConcentrationCards(ArtWriter& out);
 void DrawSerpentArt(ArtWriter& out);
 void DrawGemArt(ArtWriter& out);
+void DrawShooterArt(ArtWriter& out);
 bool WriteContactSheet(const ArtWriter& out, const std::string& path);
