@@ -26,6 +26,11 @@ uint32_t GemDropFrames(int32_t level, int32_t) {
     return kCommonPhaseFrames + static_cast<uint32_t>((39 * 250 + 600) / (clamped + 3));
 }
 
+// Vidaze Vovovi's score only falls, so it bounds how long a result may take, not how short.
+// The shortest: the first wave comes on the intro's last frame, each further wave at best on
+// the next frame, the win is seen the frame after the fifth, and the game-over display follows.
+uint32_t ShooterFrames(int32_t, int32_t) { return kMinigameIntroFrames + 4 + 1 + kMinigameGameOverFrames; }
+
 // A game declares its times when it joins the client; until then its results are not checked.
 constexpr MinigameRule kRules[] = {
     {"squarefall", &SquareFallFrames},
@@ -33,6 +38,7 @@ constexpr MinigameRule kRules[] = {
     {"snake", &SnakeShortestFrames},
     {"altitude", &AltitudeFrames},
     {"gemdrop", &GemDropFrames},
+    {"shooter", &ShooterFrames},
 };
 }  // namespace
 

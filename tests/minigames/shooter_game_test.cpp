@@ -193,6 +193,22 @@ TEST(ShooterResults, AWinPaysByTheScoreAtTheEndOfTheDisplayAndALossFails) {
     }
 }
 
+// The shortest honest game the server accepts: enemies gone as soon as they come.
+TEST(ShooterResults, TheFastestWinTakesTheIntroFiveFramesOfWavesOneToSeeTheWinAndTheDisplay) {
+    MinigameHost host;
+    ASSERT_TRUE(host.runner.start("shooter", MinigameSetup{}, 0.0f, 0.0f));
+    auto& game = *static_cast<ShooterGame*>(host.runner.game());
+    int frames = 0;
+    while (host.runner.running() && frames < 1000) {
+        game.field().enemies.clear();
+        host.frame();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 205);
+    ASSERT_EQ(host.stops.size(), 1u);
+    EXPECT_EQ(host.stops[0].result, 4);
+}
+
 TEST_F(Shooter, EscapeFailsInTheIntroAndTheScoreFallsOnlyOnceThePlayBegins) {
     ShooterGame& game = Start(1);
     Frames(50);

@@ -43,6 +43,8 @@ TEST(MinigameRules, AResultIsPlausibleFromItsShortestTimeLessTheNetworkSlack) {
              Case{"gemdrop", 1, 2, (200 + 2587) * 25 - 1000, true},  // the last gem passes on frame 2588
              Case{"gemdrop", 1, 2, (200 + 2587) * 25 - 1001, false},
              Case{"gemdrop", 10, 4, (200 + 796) * 25 - 1001, false},
+             Case{"shooter", 10, 4, 205 * 25 - 1000, true},  // five waves a frame apart at the fastest
+             Case{"shooter", 1, 2, 205 * 25 - 1001, false},
              Case{"nosuchgame", 1, 4, 0, true},                // no rule
              Case{"squarefall", 1, 7, 0, true},                // not a result: refused elsewhere
          }) {

@@ -24,14 +24,15 @@ void Enemy(cairo_t* cr, int level, int frame) {
                                  static_cast<int>(128 + 127 * std::sin(level * 1.7 + 2.1)),
                                  static_cast<int>(128 + 127 * std::sin(level * 1.7 + 4.2))),
                             kWhite, 0.15);
-    const double beat = std::sin(frame * M_PI / 2.0);  // 0, 1, 0, -1
+    const double kFlap[4] = {0.5, 0.1, -0.35, 0.1};  // up, halfway, down, halfway (blinking)
+    const double beat = kFlap[frame];
     cairo_save(cr);
     // wings behind the body
     for (int side : {-1, 1}) {
         cairo_save(cr);
         cairo_translate(cr, 16 + side * 7, 14);
         cairo_scale(cr, side, 1);
-        cairo_rotate(cr, -0.35 * beat);
+        cairo_rotate(cr, -beat);
         cairo_move_to(cr, 0, 0);
         cairo_curve_to(cr, 4, -7, 9, -6, 8.5, 0);
         cairo_curve_to(cr, 8, 4, 3, 5, 0, 2);
@@ -195,7 +196,8 @@ Image Laser() {
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 32, 0);
     cairo_pattern_add_color_stop_rgba(g, 0, 0.8, 0.8, 0.8, 0.0);
     cairo_pattern_add_color_stop_rgba(g, 0.3, 0.9, 0.9, 0.9, 0.8);
-    cairo_pattern_add_color_stop_rgba(g, 0.5, 1, 1, 1, 1);
+    cairo_pattern_add_color_stop_rgba(g, 0.4, 1, 1, 1, 1);
+    cairo_pattern_add_color_stop_rgba(g, 0.6, 1, 1, 1, 1);
     cairo_pattern_add_color_stop_rgba(g, 0.7, 0.9, 0.9, 0.9, 0.8);
     cairo_pattern_add_color_stop_rgba(g, 1, 0.8, 0.8, 0.8, 0.0);
     cairo_set_source(cr, g);
