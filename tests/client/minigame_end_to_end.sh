@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Minigames in the real game: a new player walks onto a SquareFall flag, presses "Play
 # Minigame", sees the board and the score, and presses Escape; the world comes back with the
-# pointer. Then on along the platform to a Concentration, a Serpent, an Altitude and a Der Arev
-# flag, each played and given up the same way. The server's totals count the fails once the game has quit.
+# pointer. Then on along the platform to a Concentration, a Serpent, an Altitude, a Der Arev and
+# a Vidaze Vovovi flag, each played and given up the same way. The server's totals count the fails once the game has quit.
 # The game runs in a folder whose world map has the three flags on the lowest row, joined by
 # platforms, the first beside the start.
 # Usage: minigame_end_to_end.sh GAME SOURCE_DIR
@@ -22,7 +22,7 @@ trap e2e_cleanup EXIT
 m="$work/m"
 "$source_dir/scripts/setup-workdir" "$m" >/dev/null
 # The game's data with a map of its own: on the lowest row SquareFall (x 81), Concentration
-# (x 733), Serpent (x 1385), Altitude (x 2037) and Der Arev (x 2689), all of level 1; the new pet, starting at
+# (x 733), Serpent (x 1385), Altitude (x 2037), Der Arev (x 2689) and Vidaze Vovovi (x 3341), all of level 1; the new pet, starting at
 # x 0, lands beside the first.
 rm "$m/dat"
 mkdir "$m/dat"
@@ -30,7 +30,7 @@ ln -s "$source_dir"/dat/* "$m/dat/"
 rm "$m/dat/worldmap.dat"
 {
   for _ in $(seq 1 14); do echo "......................"; done
-  echo "20--70--50--10--00...."
+  echo "20--70--50--10--00--30"
 } >"$m/dat/worldmap.dat"
 
 port=$(free_port)
@@ -146,11 +146,30 @@ xdotool key --window "$window" Escape
 sleep 1
 shot derarev-after
 [ "$(count_pixels derarev-after "${back_button[@]}" "$bright_green")" -gt 500 ] || fail "no world after Der Arev"
+walk_to_next_flag
+# Vidaze Vovovi: the own pet at the bottom and, once the intro is over, the pink enemies of
+# level 1 flying in from the top.
+click 497 582
+enemy_pink='r > 200 && g > 60 && g < 150 && b > 80 && b < 170'
+seen=0
+for _ in $(seq 1 20); do
+  sleep 0.5
+  shot shooter
+  if [ "$(count_pixels shooter 24 22 480 300 "$enemy_pink")" -gt 150 ]; then seen=1; break; fi
+done
+[ "$seen" = 1 ] || fail "no enemies in Vidaze Vovovi"
+pet_light='r > 180 && g > 200 && b > 200'
+[ "$(count_pixels shooter 24 440 480 62 "$pet_light")" -gt 80 ] || fail "no pet in Vidaze Vovovi"
+[ "$(count_pixels shooter "${back_button[@]}" "$bright_green")" -lt 100 ] || fail "the world's buttons show in Vidaze Vovovi"
+xdotool key --window "$window" Escape
+sleep 1
+shot shooter-after
+[ "$(count_pixels shooter-after "${back_button[@]}" "$bright_green")" -gt 500 ] || fail "no world after Vidaze Vovovi"
 
 stop_game
 totals="$m/log/totals.txt"
 wait_for_file "$totals"
-for fail_line in "SquareFall  Level 1 FAIL" "Concentration 1 FAIL" "Serpent 1 FAIL" "Altitude  Level 1 FAIL" "Der Arev  Level 1 FAIL"; do
+for fail_line in "SquareFall  Level 1 FAIL" "Concentration 1 FAIL" "Serpent 1 FAIL" "Altitude  Level 1 FAIL" "Der Arev  Level 1 FAIL" "Vidaze Vovovi 1 FAIL"; do
   grep -q "^1 $fail_line\$" "$totals" || fail "the totals do not count \"$fail_line\": $(cat "$totals")"
 done
 echo "minigame end to end: passed"
