@@ -158,8 +158,7 @@ for _ in $(seq 1 20); do
   if [ "$(count_pixels shooter 24 22 480 300 "$enemy_pink")" -gt 150 ]; then seen=1; break; fi
 done
 [ "$seen" = 1 ] || fail "no enemies in Vidaze Vovovi"
-pet_light='r > 180 && g > 200 && b > 200'
-[ "$(count_pixels shooter 24 440 480 62 "$pet_light")" -gt 80 ] || fail "no pet in Vidaze Vovovi"
+[ "$(count_pixels shooter 24 440 480 62 "$pet_grey")" -gt 120 ] || fail "no pet in Vidaze Vovovi"
 [ "$(count_pixels shooter "${back_button[@]}" "$bright_green")" -lt 100 ] || fail "the world's buttons show in Vidaze Vovovi"
 xdotool key --window "$window" Escape
 sleep 1
