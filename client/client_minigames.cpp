@@ -26,10 +26,7 @@ bool ClientMinigames::startAt(const MinigameFlag& flag) {
     setup.pet.quality2 = own->quality2;
     setup.pet.quality3 = own->quality3;
     setup.seed = game_.clock().Now();
-    if (!runner_.start(flag.kindName_, setup, own->x, own->y)) return false;
-    const PointerPosition& mouse = game_.context().Mouse();
-    runner_.mouseMove(mouse.x, mouse.y);
-    return true;
+    return runner_.start(flag.kindName_, setup, own->x, own->y);
 }
 
 void ClientMinigames::abandon() {

@@ -5,6 +5,7 @@
 #include "minigames/concentration_game.h"
 #include "minigames/gem_drop_game.h"
 #include "minigames/pinball_game.h"
+#include "minigames/shooter_game.h"
 #include "minigames/snake_game.h"
 #include "minigames/squarefall_game.h"
 
@@ -22,6 +23,7 @@ constexpr MinigameEntry kMinigames[] = {
     {"gemdrop", &Make<GemDropGame>},
     {"pinball", &Make<PinballGame>},
     {"bounce", &Make<BounceGame>},
+    {"shooter", &Make<ShooterGame>},
 };
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/draw_context.h"
 #include "minigames/minigame_catalogue.h"
 
 MinigameRunner::~MinigameRunner() { abandon(); }
@@ -20,7 +21,11 @@ void MinigameRunner::adopt(std::unique_ptr<Minigame> game, float x, float y) {
     game_ = std::move(game);
     x_ = x;
     y_ = y;
-    if (game_ && game_->hidesPointer()) services_.setPointerVisible(false);
+    if (!game_) return;
+    // A new game starts where the pointer is, not at the screen's corner.
+    const PointerPosition& pointer = services_.context().Mouse();
+    game_->setMouse(pointer.x, pointer.y);
+    if (game_->hidesPointer()) services_.setPointerVisible(false);
 }
 
 void MinigameRunner::update() {

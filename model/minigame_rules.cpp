@@ -38,6 +38,11 @@ uint32_t PinballFrames(int32_t, int32_t result) {
 constexpr uint32_t kBounceShortestPlayFrames = 2200;
 uint32_t BounceFrames(int32_t, int32_t) { return kCommonPhaseFrames + kBounceShortestPlayFrames - 1; }
 
+// Vidaze Vovovi's score only falls, so it bounds how long a result may take, not how short.
+// The shortest: the first wave comes on the intro's last frame, each further wave at best on
+// the next frame, the win is seen the frame after the fifth, and the game-over display follows.
+uint32_t ShooterFrames(int32_t, int32_t) { return kMinigameIntroFrames + 4 + 1 + kMinigameGameOverFrames; }
+
 // A game declares its times when it joins the client; until then its results are not checked.
 constexpr MinigameRule kRules[] = {
     {"squarefall", &SquareFallFrames},
@@ -47,6 +52,7 @@ constexpr MinigameRule kRules[] = {
     {"gemdrop", &GemDropFrames},
     {"pinball", &PinballFrames},
     {"bounce", &BounceFrames},
+    {"shooter", &ShooterFrames},
 };
 }  // namespace
 

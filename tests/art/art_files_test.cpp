@@ -85,6 +85,8 @@ std::vector<Expected> FixedPictures() {
         {"body-2.png", 128, 128},        {"InstructSnake.png", 256, 256},
         {"ball.png", 32, 32},            {"piballFlipper.png", 128, 32},   {"pinballObj1.png", 64, 64},
         {"pinballObj2.png", 128, 128},   {"gem.png", 64, 64},
+        {"tileSet.png", 512, 512},       {"bullet.png", 16, 32},           {"bulletBig.png", 32, 32},
+        {"bulletFlare.png", 32, 32},     {"cone.png", 64, 16},             {"laser.png", 32, 32},
     };
     const char* tools[6] = {"Move", "Scale", "Rotate", "Shade", "Sort", "Mirror"};
     for (const char* t : tools) {
@@ -652,4 +654,50 @@ TEST(ArtFiles, PinballPiecesLieOnTheirPhysicsShapes) {
     }
 }
 
+// The shooter's tile sheet has something in every cell the game draws (the enemies' 44 frames
+// and the pod), a clear pixel round each cell so filtering does not bleed, and four frames of
+// one enemy that differ; the pod is grey for its tints. The bullets, the cone and the beam are
+// colourless; the bullet points down and the beam is the same all along.
+TEST(ArtFiles, ShooterTilesFillTheirCellsAndTheTintedPiecesAreColourless) {
+    Picture sheet = Load("tileSet.png");
+    ASSERT_TRUE(sheet.ok);
+    auto cellCount = [&](int tile, bool border) {
+        const int x0 = (tile / 15) * 32, y0 = (tile % 15) * 32;
+        int count = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const bool edge = x == 0 || y == 0 || x == 31 || y == 31;
+                if (edge == border) count += sheet.alpha(x0 + x, y0 + y) > 0;
+            }
+        return count;
+    };
+    for (int tile = 148; tile <= 191; ++tile) {
+        EXPECT_GT(cellCount(tile, false), 150) << "tile " << tile;
+        EXPECT_EQ(cellCount(tile, true), 0) << "tile " << tile;
+    }
+    EXPECT_GT(cellCount(32, false), 150);
+    EXPECT_EQ(cellCount(32, true), 0);
+    int differing = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) differing += sheet.alpha(9 * 32 + x, 13 * 32 + y) != sheet.alpha(9 * 32 + x, 14 * 32 + y);
+    EXPECT_GT(differing, 10) << "the first two frames of level 1 look alike";
+
+    for (const char* name : {"bullet.png", "bulletBig.png", "bulletFlare.png", "cone.png", "laser.png"}) {
+        Picture p = Load(name);
+        ASSERT_TRUE(p.ok) << name;
+        EXPECT_EQ(TintedTexelsWithColour(p), 0) << name;
+    }
+    Picture bullet = Load("bullet.png");
+    int top = 0, bottom = 0;
+    for (int x = 0; x < 16; ++x) {
+        for (int y = 0; y < 10; ++y) top += bullet.alpha(x, y) > 128;
+        for (int y = 22; y < 32; ++y) bottom += bullet.alpha(x, y) > 128;
+    }
+    EXPECT_GT(top, bottom) << "the bullet should narrow to its point at the bottom";
+    Picture beam = Load("laser.png");
+    for (int y = 1; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) ASSERT_EQ(beam.alpha(x, y), beam.alpha(x, 0)) << x << "," << y;
+    EXPECT_EQ(beam.alpha(3, 0), beam.alpha(28, 0));
+    EXPECT_EQ(beam.alpha(16, 0), 255);
+}
 }  // namespace

@@ -2,8 +2,8 @@
 # Minigames in the real game: a new player walks onto a SquareFall flag, presses "Play
 # Minigame", sees the board and the score, and presses Escape; the world comes back with the
 # pointer. Then on along the platform to a Concentration, a Serpent, an Altitude, a Der Arev,
-# a Pinball and a 3D Bounce flag, each played and given up the same way. The server's totals
-# count the fails once the game has quit.
+# a Pinball, a 3D Bounce and a Vidaze Vovovi flag, each played and given up the same way.
+# The server's totals count the fails once the game has quit.
 # The game runs in a folder whose world map has the flags on the lowest row, joined by
 # platforms, the first beside the start.
 # Usage: minigame_end_to_end.sh GAME SOURCE_DIR
@@ -23,15 +23,16 @@ trap e2e_cleanup EXIT
 m="$work/m"
 "$source_dir/scripts/setup-workdir" "$m" >/dev/null
 # The game's data with a map of its own: on the lowest row SquareFall (x 81), Concentration
-# (x 570), Serpent (x 1059), Altitude (x 1548), Der Arev (x 2037), Pinball (x 2526) and 3D
-# Bounce (x 3015), all of level 1; the new pet, starting at x 0, lands beside the first.
+# (x 570), Serpent (x 1059), Altitude (x 1548), Der Arev (x 2037), Pinball (x 2526), 3D
+# Bounce (x 3015) and Vidaze Vovovi (x 3341), all of level 1; the new pet, starting at x 0,
+# lands beside the first.
 rm "$m/dat"
 mkdir "$m/dat"
 ln -s "$source_dir"/dat/* "$m/dat/"
 rm "$m/dat/worldmap.dat"
 {
   for _ in $(seq 1 14); do echo "......................"; done
-  echo "20-70-50-10-00-40-60.."
+  echo "20-70-50-10-00-40-6030"
 } >"$m/dat/worldmap.dat"
 
 port=$(free_port)
@@ -157,10 +158,10 @@ walk_to_next_flag
 click 497 582
 sleep 1
 shot pinball
+xdotool key --window "$window" Escape  # before the judging, which is slow on a busy machine
 flipper_coral='r > 200 && g > 90 && g < 180 && b > 70 && b < 170'
 [ "$(count_pixels pinball 170 545 185 45 "$flipper_coral")" -gt 300 ] || fail "no pinball flippers"
 [ "$(count_pixels pinball "${back_button[@]}" "$bright_green")" -lt 100 ] || fail "the world's buttons show in Pinball"
-xdotool key --window "$window" Escape
 sleep 1
 shot pinball-after
 [ "$(count_pixels pinball-after "${back_button[@]}" "$bright_green")" -gt 500 ] || fail "no world after Pinball"
@@ -180,12 +181,30 @@ sleep 1
 shot bounce-after
 [ "$(count_pixels bounce-after "${back_button[@]}" "$bright_green")" -gt 500 ] || fail "no world after 3D Bounce"
 [ "$(count_pixels bounce-after 295 85 40 50 "$pointer_white")" -gt 30 ] || fail "no pointer after 3D Bounce"
+walk_to_next_flag
+# Vidaze Vovovi: the own pet at the bottom and, once the intro is over, the pink enemies of
+# level 1 flying in from the top.
+click 497 582
+enemy_pink='r > 200 && g > 60 && g < 150 && b > 80 && b < 170'
+seen=0
+for _ in $(seq 1 20); do
+  sleep 0.5
+  shot shooter
+  if [ "$(count_pixels shooter 24 22 480 300 "$enemy_pink")" -gt 150 ]; then seen=1; break; fi
+done
+xdotool key --window "$window" Escape  # before the judging, which is slow on a busy machine
+[ "$seen" = 1 ] || fail "no enemies in Vidaze Vovovi"
+[ "$(count_pixels shooter 24 440 480 62 "$pet_grey")" -gt 120 ] || fail "no pet in Vidaze Vovovi"
+[ "$(count_pixels shooter "${back_button[@]}" "$bright_green")" -lt 100 ] || fail "the world's buttons show in Vidaze Vovovi"
+sleep 1
+shot shooter-after
+[ "$(count_pixels shooter-after "${back_button[@]}" "$bright_green")" -gt 500 ] || fail "no world after Vidaze Vovovi"
 
 stop_game
 totals="$m/log/totals.txt"
 wait_for_file "$totals"
 for fail_line in "SquareFall  Level 1 FAIL" "Concentration 1 FAIL" "Serpent 1 FAIL" "Altitude  Level 1 FAIL" \
-  "Der Arev  Level 1 FAIL" "Wenlow Pinball 1 FAIL" "3D Bounce 1 FAIL"; do
+  "Der Arev  Level 1 FAIL" "Wenlow Pinball 1 FAIL" "3D Bounce 1 FAIL" "Vidaze Vovovi 1 FAIL"; do
   grep -q "^1 $fail_line\$" "$totals" || fail "the totals do not count \"$fail_line\": $(cat "$totals")"
 done
 echo "minigame end to end: passed"

@@ -17,14 +17,7 @@ constexpr float kPi = 3.1415927f;
 class BouncePlay {
 public:
     BounceGame& Start(int32_t level = 1, float quality1 = 0.0f, float quality2 = 0.0f, float quality3 = 0.0f) {
-        MinigameSetup setup;
-        setup.level = level;
-        setup.pet.quality1 = quality1;
-        setup.pet.quality2 = quality2;
-        setup.pet.quality3 = quality3;
-        setup.seed = 17;
-        EXPECT_TRUE(host.runner.start("bounce", setup, 3.0f, 4.0f));
-        game = static_cast<BounceGame*>(host.runner.game());
+        game = &host.startGame<BounceGame>("bounce", level, quality1, quality2, quality3, 17);
         return *game;
     }
     BounceState& State() { return game->state(); }

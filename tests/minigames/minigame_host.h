@@ -3,6 +3,8 @@
 // fonts, silent sounds that are listed, the chat history, and the start and stop reports.
 // Each frame gives the script's input, updates, and draws (unless the game just ended).
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -51,6 +53,19 @@ public:
     }
     void minigameStarted(float x, float y) override { starts.push_back({0, x, y}); }
     void minigameStopped(int32_t result, float x, float y) override { stops.push_back({result, x, y}); }
+
+    // Starts the kind's game at (3, 4) for a pet of those qualities; the game as its own class.
+    template <typename Game>
+    Game& startGame(const char* kind, int32_t level, float quality1, float quality2, float quality3, uint32_t seed) {
+        MinigameSetup setup;
+        setup.level = level;
+        setup.pet.quality1 = quality1;
+        setup.pet.quality2 = quality2;
+        setup.pet.quality3 = quality3;
+        setup.seed = seed;
+        EXPECT_TRUE(runner.start(kind, setup, 3.0f, 4.0f)) << kind;
+        return *static_cast<Game*>(runner.game());
+    }
 
     // One frame; the draws of the frame are all the device holds afterwards.
     void frame(const InputScript& script = {}) {

@@ -49,6 +49,8 @@ TEST(MinigameRules, AResultIsPlausibleFromItsShortestTimeLessTheNetworkSlack) {
              Case{"pinball", 3, 2, 3149 * 25 - 1001, false},
              Case{"bounce", 10, 2, 2399 * 25 - 1000, true},
              Case{"bounce", 1, 4, 2399 * 25 - 1001, false},
+             Case{"shooter", 10, 4, 205 * 25 - 1000, true},  // five waves a frame apart at the fastest
+             Case{"shooter", 1, 2, 205 * 25 - 1001, false},
              Case{"nosuchgame", 1, 4, 0, true},                // no rule
              Case{"squarefall", 1, 7, 0, true},                // not a result: refused elsewhere
          }) {

@@ -518,4 +518,5 @@ void DrawMinigameArt(ArtWriter& out) {
     DrawSerpentArt(out);
     DrawGemArt(out);
     DrawPinballArt(out);
+    DrawShooterArt(out);
 }

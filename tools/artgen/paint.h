@@ -143,4 +143,5 @@ void DrawConcentrationCards(ArtWriter& out);
 void DrawSerpentArt(ArtWriter& out);
 void DrawGemArt(ArtWriter& out);
 void DrawPinballArt(ArtWriter& out);
+void DrawShooterArt(ArtWriter& out);
 bool WriteContactSheet(const ArtWriter& out, const std::string& path);
