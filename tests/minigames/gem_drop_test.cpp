@@ -256,9 +256,11 @@ GemDropRun PlayLevelOne(bool moving, int firstSkipped = 0, int skipped = 0) {
             host.runner.leftButton(true);
             host.runner.leftButton(false);
         }
-        host.frame();
-        if (game.phases().over() && run.banner.empty()) run.banner = host.text(3);
         run.caught = game.caught();
+        host.frame();
+        if (!host.runner.running()) break;  // the game is gone with its last frame
+        run.caught = game.caught();
+        if (game.phases().over() && run.banner.empty()) run.banner = host.text(3);
     }
     EXPECT_EQ(host.stops.size(), 1u);
     run.result = host.stops.empty() ? 0 : host.stops[0].result;
