@@ -19,14 +19,7 @@ class GemDrop : public ::testing::Test {
 protected:
     GemDropGame& Start(int32_t level = 1, const PetDesign& design = {}, float quality1 = 0.0f,
                        float quality3 = 0.0f, uint32_t seed = 5) {
-        MinigameSetup setup;
-        setup.level = level;
-        setup.pet.design = design;
-        setup.pet.quality1 = quality1;
-        setup.pet.quality3 = quality3;
-        setup.seed = seed;
-        EXPECT_TRUE(host_.runner.start("gemdrop", setup, 3.0f, 4.0f));
-        game_ = static_cast<GemDropGame*>(host_.runner.game());
+        game_ = &host_.startGame<GemDropGame>("gemdrop", level, quality1, 0.0f, quality3, seed, design);
         return *game_;
     }
     void Frames(int n) {

@@ -54,11 +54,14 @@ public:
     void minigameStarted(float x, float y) override { starts.push_back({0, x, y}); }
     void minigameStopped(int32_t result, float x, float y) override { stops.push_back({result, x, y}); }
 
-    // Starts the kind's game at (3, 4) for a pet of those qualities; the game as its own class.
+    // Starts the kind's game at (3, 4) for a pet of that design and those qualities; the game
+    // as its own class.
     template <typename Game>
-    Game& startGame(const char* kind, int32_t level, float quality1, float quality2, float quality3, uint32_t seed) {
+    Game& startGame(const char* kind, int32_t level, float quality1, float quality2, float quality3, uint32_t seed,
+                    const PetDesign& design = {}) {
         MinigameSetup setup;
         setup.level = level;
+        setup.pet.design = design;
         setup.pet.quality1 = quality1;
         setup.pet.quality2 = quality2;
         setup.pet.quality3 = quality3;
