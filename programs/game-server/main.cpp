@@ -1,6 +1,6 @@
 // game-server: runs the game server alone, without a window, on the data of a folder (the
-// current working directory unless --data names one). Ticks every 25 ms; SIGINT or SIGTERM
-// shut it down cleanly (exit 0).
+// current working directory unless --data or the configuration file names one). Ticks every
+// 25 ms; SIGINT or SIGTERM shut it down cleanly (exit 0).
 
 #include <signal.h>
 
@@ -9,9 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "base/atomic_file.h"
 #include "base/c_random.h"
@@ -19,6 +22,7 @@
 #include "base/deadline_timer.h"
 #include "transport/iocp_server.h"
 #include "server/flx_server.h"
+#include "server/server_config.h"
 
 namespace {
 std::atomic<bool> gStop{false};
@@ -27,12 +31,15 @@ void OnStopSignal(int) { gStop.store(true); }
 
 void PrintUsage(FILE* out) {
     std::fprintf(out,
-                 "Usage: game-server [--port N] [--bind ADDRESS] [--data DIR] [--help]\n"
+                 "Usage: game-server [--config FILE] [--port N] [--bind ADDRESS] [--data DIR] [--help]\n"
                  "Runs the game server on the data in DIR (user files, name index, logs).\n"
+                 "  --config FILE     read settings from FILE ('key = value' lines; the options below win)\n"
                  "  --port N          TCP port to listen on (default 443; 0 picks a free port)\n"
                  "  --bind ADDRESS    IPv4 address to listen on (default 0.0.0.0, every address)\n"
                  "  --data DIR        folder of the server's files (default: the working directory)\n"
-                 "  --help            show this text\n");
+                 "  --help            show this text\n"
+                 "Keys of the configuration file:\n%s",
+                 ServerConfigKeysHelp());
 }
 
 // Tests may run the game clock faster (WENLOW_TEST_CLOCK_SPEED=N), so that timers such as
@@ -50,40 +57,75 @@ private:
     uint32_t speed_;
     std::chrono::steady_clock::time_point start_;
 };
-}  // namespace
 
-int main(int argc, char** argv) {
-    IOCPServerSettings settings;
-    std::string dataFolder;
+// Reads the configuration file into config; false (with the messages printed) when it
+// cannot be read or holds a bad line.
+bool ReadConfigFile(const std::string& path, ServerConfig& config) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    if (!file) {
+        std::fprintf(stderr, "game-server: cannot read the configuration file '%s'\n", path.c_str());
+        return false;
+    }
+    std::vector<std::string> errors;
+    if (ReadServerConfig(text.str(), path, config, errors)) return true;
+    for (const std::string& error : errors) std::fprintf(stderr, "game-server: %s\n", error.c_str());
+    return false;
+}
+
+// The options and the configuration file they name; false (after a message) when the server
+// must not start; exitCode says how to end.
+bool ReadOptions(int argc, char** argv, ServerConfig& config, int& exitCode) {
+    std::vector<std::string> overrides;  // "key = value" lines from the options, read after the file
+    std::string configPath, dataFolder;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--help" || argument == "-h") {
             PrintUsage(stdout);
-            return 0;
+            exitCode = 0;
+            return false;
         }
-        if (argument == "--data" && i + 1 < argc) {
-            dataFolder = argv[++i];
-            continue;
+        const bool takesValue = argument == "--config" || argument == "--data" || argument == "--port" ||
+                                argument == "--bind";
+        if (!takesValue || i + 1 >= argc) {
+            std::fprintf(stderr, "game-server: unknown option '%s'\n", argument.c_str());
+            PrintUsage(stderr);
+            exitCode = 2;
+            return false;
         }
-        if ((argument == "--port" || argument == "--bind") && i + 1 < argc) {
-            const std::string value = argv[++i];
-            if (argument == "--bind") {
-                settings.bindAddress = value;
-                continue;
-            }
-            char* end = nullptr;
-            const long port = std::strtol(value.c_str(), &end, 10);
-            if (value.empty() || *end || port < 0 || port > 65535) {
-                std::fprintf(stderr, "game-server: bad port '%s'\n", value.c_str());
-                return 2;
-            }
-            settings.port = static_cast<uint16_t>(port);
-            continue;
+        const std::string value = argv[++i];
+        if (argument == "--config") {
+            configPath = value;
+        } else if (argument == "--data") {
+            dataFolder = value;  // taken as it stands: a folder name may hold a '#'
+        } else {
+            overrides.push_back(argument.substr(2) + " = " + value);
         }
-        std::fprintf(stderr, "game-server: unknown option '%s'\n", argument.c_str());
-        PrintUsage(stderr);
-        return 2;
     }
+    exitCode = 2;
+    if (!configPath.empty() && !ReadConfigFile(configPath, config)) return false;
+    for (const std::string& line : overrides) {
+        std::vector<std::string> errors;
+        // The option overrides the file: read alone, so a key from the file is no repeat.
+        if (!ReadServerConfig(line, "command line", config, errors)) {
+            for (const std::string& error : errors) std::fprintf(stderr, "game-server: %s\n", error.c_str());
+            return false;
+        }
+    }
+    if (!dataFolder.empty()) config.dataFolder = dataFolder;
+    return true;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    ServerConfig config;
+    int exitCode = 0;
+    if (!ReadOptions(argc, argv, config, exitCode)) return exitCode;
+    IOCPServerSettings settings;
+    settings.port = config.port;
+    settings.bindAddress = config.bindAddress;
+    const std::string& dataFolder = config.dataFolder;
 
     ConfigureDebugOutputFromEnvironment();
     std::unique_ptr<MillisecondSource> clock = std::make_unique<SystemMilliseconds>();
@@ -112,9 +154,11 @@ int main(int argc, char** argv) {
     MessageRegistry registry;
     CRandom random(clock->Now());
     auto server = std::make_unique<FLXServer>(ServerEnvironment{*endpoint, *clock, random, DataFolder(dataFolder)}, registry);
+    server->SetTickReportSeconds(config.tickReportSeconds);
     if (const char* seconds = std::getenv("WENLOW_TICK_REPORT_SECONDS")) {
         server->SetTickReportSeconds(static_cast<int32_t>(std::strtol(seconds, nullptr, 10)));
     }
+    server->Context().SetChatFlood(config.chatFlood);
     std::fprintf(stderr, "\ngame-server: listening on %s port %u\n", settings.bindAddress.c_str(),
                  static_cast<unsigned>(endpoint->Port()));
     std::fflush(stderr);
