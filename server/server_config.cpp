@@ -73,6 +73,11 @@ const std::vector<Key>& Keys() {
          Number(0, 100, [](ServerConfig& c, long v) { c.chatFlood.repeats = static_cast<int>(v); })},
         {"chat_mute_seconds", "a whole number of seconds from 1 to 86400",
          Number(1, 86400, [](ServerConfig& c, long v) { c.chatFlood.muteSeconds = static_cast<int>(v); })},
+        {"messages_per_second", "a whole number from 50 to 100000 (what one connection may send in a second)",
+         Number(50, 100000, [](ServerConfig& c, long v) { c.messageBudget.perSecond = static_cast<int32_t>(v); })},
+        {"flood_close_seconds", "a whole number of seconds from 1 to 3600 (seconds over the budget in a row "
+                                "that close a connection)",
+         Number(1, 3600, [](ServerConfig& c, long v) { c.messageBudget.closeAfterSeconds = static_cast<int32_t>(v); })},
     };
     return keys;
 }

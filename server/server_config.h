@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "server/chat_flood.h"
+#include "server/message_budget.h"
 
 struct ServerConfig {
     uint16_t port = 443;
@@ -17,6 +18,7 @@ struct ServerConfig {
     std::string dataFolder;  // empty: the working directory
     int32_t tickReportSeconds = 60;
     ChatFloodLimits chatFlood;
+    MessageBudgetLimits messageBudget;
 };
 
 // Reads the text of the file named fileName (used in the messages) over the given config;

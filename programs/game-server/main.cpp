@@ -159,6 +159,7 @@ int main(int argc, char** argv) {
         server->SetTickReportSeconds(static_cast<int32_t>(std::strtol(seconds, nullptr, 10)));
     }
     server->Context().SetChatFlood(config.chatFlood);
+    server->SetMessageBudget(config.messageBudget);
     std::fprintf(stderr, "\ngame-server: listening on %s port %u\n", settings.bindAddress.c_str(),
                  static_cast<unsigned>(endpoint->Port()));
     std::fflush(stderr);

@@ -18,7 +18,8 @@ TEST(ServerConfig, EveryKeyIsReadAndCommentsAndBlankLinesAreSkipped) {
                                  "bind=127.0.0.1   # loopback only\n"
                                  "  data = /var/lib/wenlow  \n"
                                  "tick_report_seconds = 300\n"
-                                 "chat_lines = 8\nchat_seconds = 10\nchat_repeats = 0\nchat_mute_seconds = 60",
+                                 "chat_lines = 8\nchat_seconds = 10\nchat_repeats = 0\nchat_mute_seconds = 60\n"
+                                 "messages_per_second = 1000\nflood_close_seconds = 10",
                                  "wenlow.conf", config, errors))
         << (errors.empty() ? "" : errors[0]);
     EXPECT_EQ(config.port, 4430);
@@ -29,6 +30,8 @@ TEST(ServerConfig, EveryKeyIsReadAndCommentsAndBlankLinesAreSkipped) {
     EXPECT_EQ(config.chatFlood.seconds, 10);
     EXPECT_EQ(config.chatFlood.repeats, 0);
     EXPECT_EQ(config.chatFlood.muteSeconds, 60);
+    EXPECT_EQ(config.messageBudget.perSecond, 1000);
+    EXPECT_EQ(config.messageBudget.closeAfterSeconds, 10);
 
     ServerConfig defaults;
     ASSERT_TRUE(ReadServerConfig("", "empty.conf", defaults, errors));
