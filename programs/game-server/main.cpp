@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -21,6 +22,8 @@
 #include "base/debug_output.h"
 #include "base/deadline_timer.h"
 #include "transport/iocp_server.h"
+#include "server/account_admin.h"
+#include "server/data_folder_lock.h"
 #include "server/flx_server.h"
 #include "server/server_config.h"
 
@@ -32,6 +35,7 @@ void OnStopSignal(int) { gStop.store(true); }
 void PrintUsage(FILE* out) {
     std::fprintf(out,
                  "Usage: game-server [--config FILE] [--port N] [--bind ADDRESS] [--data DIR] [--help]\n"
+                 "       game-server admin --help   (accounts: list, level, password)\n"
                  "Runs the game server on the data in DIR (user files, name index, logs).\n"
                  "  --config FILE     read settings from FILE ('key = value' lines; the options below win)\n"
                  "  --port N          TCP port to listen on (default 443; 0 picks a free port)\n"
@@ -116,9 +120,83 @@ bool ReadOptions(int argc, char** argv, ServerConfig& config, int& exitCode) {
     if (!dataFolder.empty()) config.dataFolder = dataFolder;
     return true;
 }
+
+void PrintAdminUsage(FILE* out) {
+    std::fprintf(out,
+                 "Usage: game-server admin [--data DIR] COMMAND   (with no server running on DIR)\n"
+                 "  list                          the accounts: name, user id, level, money, minutes played\n"
+                 "  level NAME administrator|player|banned\n"
+                 "                                set the account's level\n"
+                 "  password NAME                 set a new password, read as one line from standard input\n"
+                 "                                (only its first 8 characters count, as at a login)\n");
+}
+
+// game-server admin ...: works on the data folder's files while no server holds its lock.
+int RunAdmin(int argc, char** argv) {
+    std::string dataFolder;
+    std::vector<std::string> words;
+    for (int i = 0; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--help" || argument == "-h") {
+            PrintAdminUsage(stdout);
+            return 0;
+        }
+        if (argument == "--data" && i + 1 < argc) {
+            dataFolder = argv[++i];
+            continue;
+        }
+        words.push_back(argument);
+    }
+    const bool known = (words.size() == 1 && words[0] == "list") || (words.size() == 3 && words[0] == "level") ||
+                       (words.size() == 2 && words[0] == "password");
+    AccountLevel level = AccountLevel::Player;
+    if (!known || (words[0] == "level" && !ParseAccountLevel(words[2], level))) {
+        PrintAdminUsage(stderr);
+        return 2;
+    }
+    const DataFolder data(dataFolder);
+    DataFolderLock lock;
+    std::string error;
+    if (!lock.acquire(data, error)) {
+        std::fprintf(stderr, "game-server admin: %s; stop it first\n", error.c_str());
+        return 1;
+    }
+    if (words[0] == "list") {
+        std::vector<std::string> skipped;
+        const std::vector<AccountSummary> accounts = ListAccounts(data, skipped);
+        std::printf("%-30s %10s  %-13s %10s %8s\n", "account", "user id", "level", "money", "minutes");
+        for (const AccountSummary& account : accounts) {
+            std::printf("%-30s %10u  %-13s %10d %8d\n", account.name.c_str(), account.userId,
+                        AccountLevelName(account.level), account.money, account.minutesPlayed);
+        }
+        for (const std::string& file : skipped) std::fprintf(stderr, "game-server admin: cannot read %s\n", file.c_str());
+        return skipped.empty() ? 0 : 1;
+    }
+    bool done = false;
+    if (words[0] == "level") {
+        done = SetAccountLevel(data, words[1], level, error);
+        if (done) std::printf("%s is now %s\n", words[1].c_str(), words[2].c_str());
+    } else {
+        std::string password;
+        if (!std::getline(std::cin, password) || password.empty()) {
+            std::fprintf(stderr, "game-server admin: no password on standard input\n");
+            return 2;
+        }
+        if (!password.empty() && password.back() == '\r') password.pop_back();
+        if (password.size() > 8) std::fprintf(stderr, "game-server admin: only the first 8 characters count\n");
+        done = ResetAccountPassword(data, words[1], password, error);
+        if (done) std::printf("%s has a new password\n", words[1].c_str());
+    }
+    if (!done) std::fprintf(stderr, "game-server admin: %s\n", error.c_str());
+    return done ? 0 : 1;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "admin") == 0) {
+        ConfigureDebugOutputFromEnvironment();
+        return RunAdmin(argc - 2, argv + 2);
+    }
     ServerConfig config;
     int exitCode = 0;
     if (!ReadOptions(argc, argv, config, exitCode)) return exitCode;
@@ -135,6 +213,13 @@ int main(int argc, char** argv) {
     }
     if (!dataFolder.empty() && !EnsureFolder(dataFolder)) {
         std::fprintf(stderr, "game-server: cannot use the data folder '%s'\n", dataFolder.c_str());
+        return 1;
+    }
+
+    DataFolderLock lock;
+    std::string lockError;
+    if (!lock.acquire(DataFolder(dataFolder), lockError)) {
+        std::fprintf(stderr, "game-server: %s\n", lockError.c_str());
         return 1;
     }
 
