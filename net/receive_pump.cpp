@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "net/packet.h"
+
 namespace {
 // Returns whether the queue was emptied.
 template <typename Dispatch>
@@ -31,8 +33,10 @@ void ReceivePump(NetEndpoint& endpoint, const MessageRegistry& registry) {
          [&](int32_t, const uint8_t* payload, int32_t length) { registry.DispatchToClient(payload, length); });
 }
 
-bool ServerReceivePump(NetEndpoint& endpoint, const MessageRegistry& registry, const PumpBudget& budget) {
+bool ServerReceivePump(NetEndpoint& endpoint, const MessageRegistry& registry, const PumpBudget& budget,
+                       const PumpFilter& filter) {
     return Pump(endpoint, budget, [&](int32_t senderId, const uint8_t* payload, int32_t length) {
+        if (filter && length >= 4 && !filter(senderId, static_cast<MessageId>(ReadLittleInt(payload)))) return;
         registry.DispatchToServer(senderId, payload, length);
     });
 }

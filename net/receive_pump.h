@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 
 #include "net/message_registry.h"
 #include "net/net_endpoint.h"
@@ -19,6 +20,11 @@ struct PumpBudget {
     std::chrono::microseconds time = std::chrono::microseconds::max();
 };
 
+// Whether a message from the sender goes to its handler; a message it refuses is dropped
+// (and counts against the pump's budget like any other).
+using PumpFilter = std::function<bool(int32_t senderId, MessageId id)>;
+
 void ReceivePump(NetEndpoint& endpoint, const MessageRegistry& registry);
 // True when the queue was emptied; false when the budget ran out first.
-bool ServerReceivePump(NetEndpoint& endpoint, const MessageRegistry& registry, const PumpBudget& budget = {});
+bool ServerReceivePump(NetEndpoint& endpoint, const MessageRegistry& registry, const PumpBudget& budget = {},
+                       const PumpFilter& filter = {});

@@ -117,6 +117,7 @@ void ChatArea::OnSchat(int32_t sender, NetMessage& message) {
         DebugPrintLine("Client Error: malformed schat from %d", sender);
         return;
     }
+    if (!WithinFloodLimits(*speaker, said.line)) return;
     const char* line = said.line.c_str();
     if (line[0] == '/') {
         RunCommand(*speaker, line);
@@ -127,6 +128,22 @@ void ChatArea::OnSchat(int32_t sender, NetMessage& message) {
     RecordSample(ctx_.Statistics(), "playerChatFrequency", 2, {static_cast<double>(ctx_.World().Count() + ctx_.Farm().Count()), 1.0},
                  1, 10, 60);
     dododuz_.Hear(*speaker, line);
+}
+
+bool ChatArea::WithinFloodLimits(ServerPlayer& speaker, const std::string& line) {
+    if (speaker.level_ == ToInt(AccountLevel::Administrator)) return true;
+    const ChatFloodLimits& limits = ctx_.ChatFlood();
+    switch (speaker.chatFlood_.judge(line, ctx_.Now(), limits)) {
+    case ChatFloodGuard::Verdict::Speak: return true;
+    case ChatFloodGuard::Verdict::Muted: return false;
+    case ChatFloodGuard::Verdict::MutedNow: break;
+    }
+    char text[128];
+    std::snprintf(text, sizeof text, "** You are sending chat too fast: muted for %d seconds.", limits.muteSeconds);
+    ctx_.SendSystemText(speaker.connectionId_, text);
+    DebugPrintLine("Chat flood: %s (connection %d) muted for %d s", speaker.ShownName(), speaker.connectionId_,
+                   limits.muteSeconds);
+    return false;
 }
 
 void ChatArea::Speak(ServerPlayer& speaker, const char* line, int kind) {

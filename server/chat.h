@@ -3,6 +3,7 @@
 // administrators' tools, friend and ignore lists, and the chat log.
 
 #include <cstdint>
+#include <string>
 
 #include "net/net_message.h"
 #include "protocol/chat_messages.h"
@@ -23,6 +24,9 @@ public:
 private:
     void OnSchat(int32_t sender, NetMessage& message);
     void OnListToggle(ServerPlayer& player, const ListToggleMessage& toggle);
+    // Whether the speaker is within the chat flood limits (administrators always are); the
+    // line that crosses them mutes the speaker, who is told so.
+    bool WithinFloodLimits(ServerPlayer& speaker, const std::string& line);
     void Speak(ServerPlayer& speaker, const char* line, int kind);
     void RunCommand(ServerPlayer& speaker, const char* line);
     void SendWhoList(ServerPlayer& to, const PlayerList& list, const char* title);

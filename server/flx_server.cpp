@@ -8,6 +8,7 @@
 #include "base/atomic_file.h"
 #include "base/debug_output.h"
 #include "model/world_map_file.h"
+#include "net/message_names.h"
 #include "net/receive_pump.h"
 #include "server/gazette_handlers.h"
 #include "server/gazette_service.h"
@@ -97,7 +98,9 @@ void FLXServer::Tick() {
     // What this tick sends a connection goes out in one write when the tick ends.
     NetEndpoint& endpoint = context_.Endpoint();
     endpoint.BeginSendBatch();
-    const bool drained = ServerReceivePump(endpoint, registry_, pumpBudget_);
+    const bool drained = ServerReceivePump(endpoint, registry_, pumpBudget_, [this, now](int32_t sender, MessageId id) {
+        return AdmitMessage(sender, id, now);
+    });
     if (!drained && !backlog_) {
         DebugPrintLine("FLXServer: more messages queued than one tick takes; the rest wait for the next ticks");
     }
@@ -128,8 +131,33 @@ void FLXServer::Tick() {
     ReportTickTime(started);
 }
 
+bool FLXServer::AdmitMessage(int32_t sender, MessageId id, uint32_t now) {
+    if (id == kMsgAccept) return true;
+    if (id == kMsgClose) {
+        messageBudget_.forget(sender);
+        return true;
+    }
+    const MessageBudgetLimits& limits = messageBudget_.limits();
+    switch (messageBudget_.judge(sender, now)) {
+    case MessageBudget::Verdict::Take: return true;
+    case MessageBudget::Verdict::Drop: return false;
+    case MessageBudget::Verdict::DropFirst:
+        DebugPrintLine("Flood: connection %d sent more than %d messages in a second; the rest of each such second "
+                       "is dropped",
+                       sender, limits.perSecond);
+        return false;
+    case MessageBudget::Verdict::Close:
+        DebugPrintLine("Flood: connection %d stayed over %d messages a second for %d s; closing it", sender,
+                       limits.perSecond, limits.closeAfterSeconds);
+        context_.Endpoint().CloseWhenSent(sender);
+        return false;
+    }
+    return false;
+}
+
 void FLXServer::ResetSessionState() {
     context_.FlushSaves();
+    messageBudget_ = MessageBudget(messageBudget_.limits());
     eventTimer_.Clear();
     dododuz_.ExpireSaveTimer();
     accounts_.ForgetLoginFailures();

@@ -16,6 +16,7 @@
 #include "server/designs.h"
 #include "server/dododuz.h"
 #include "server/inventory.h"
+#include "server/message_budget.h"
 #include "server/minigames.h"
 #include "server/presence.h"
 #include "server/server_context.h"
@@ -76,12 +77,16 @@ public:
     void SetPumpBudget(const PumpBudget& budget) { pumpBudget_ = budget; }
     // How often the tick-time line is logged (60 s unless set).
     void SetTickReportSeconds(int32_t seconds) { tickReportSeconds_ = seconds > 0 ? seconds : 60; }
+    // How many messages a second one connection may send (MessageBudgetLimits unless set).
+    void SetMessageBudget(const MessageBudgetLimits& limits) { messageBudget_.setLimits(limits); }
 
 private:
     void DeliverEvents();
     void DeliverEvent(ServerEvent& event, ServerPlayer& player);
     void UpdatePlayer(ServerPlayer& player, bool inWorld);
     void KickIdlePlayers();
+    // Whether a received message goes to its handler: the connection's message budget.
+    bool AdmitMessage(int32_t sender, MessageId id, uint32_t now);
     void ReportTickTime(std::chrono::steady_clock::time_point started);
 
     MessageRegistry& registry_;
@@ -102,6 +107,7 @@ private:
     double totalItems_ = 0.0;
     PumpBudget pumpBudget_ = kTickPumpBudget;
     bool backlog_ = false;  // the last tick left messages in the receive queue
+    MessageBudget messageBudget_;
     TickStatistics tickTimes_;
     int32_t tickReportSeconds_ = 60;
     std::chrono::steady_clock::time_point lastTickReport_;

@@ -17,6 +17,7 @@
 #include "net/net_message.h"
 #include "protocol/protocol.h"
 #include "server/account_index.h"
+#include "server/chat_flood.h"
 #include "server/design_credits.h"
 #include "server/file_writer.h"
 #include "server/online_names.h"
@@ -124,6 +125,8 @@ public:
     // Chat lock: minutes of play a level-0 player needs before chatting.
     int32_t ChatLock() const { return chatLock_; }
     void SetChatLock(int32_t minutes) { chatLock_ = minutes; }
+    const ChatFloodLimits& ChatFlood() const { return chatFlood_; }
+    void SetChatFlood(const ChatFloodLimits& limits) { chatFlood_ = limits; }
 
 private:
     void RecordLogOff(const ServerPlayer& player);
@@ -141,6 +144,7 @@ private:
     LogOffRecord logOffs_[kLogOffHistorySize];
     int32_t logOffIndex_ = 0;
     int32_t chatLock_ = 0;
+    ChatFloodLimits chatFlood_;
     FileWriter files_;               // user files are written off the game thread
     AccountIndex accounts_;          // after files_, which it writes through
     DesignCredits credits_;          // likewise

@@ -11,6 +11,7 @@
 #include "model/pet_design.h"
 #include "base/calendar_time.h"
 #include "base/deadline_timer.h"
+#include "server/chat_flood.h"
 
 constexpr int kSeenTableSize = 100;
 constexpr int kDesignSlotCount = 8;
@@ -108,6 +109,7 @@ public:
     int32_t friends_[kPlayerListSize] = {};
     int32_t ignored_[kPlayerListSize] = {};
     bool dododuzPending_ = false;  // the non-player pet is still to be announced to this player
+    ChatFloodGuard chatFlood_;
 
     // A login whose password check or hash runs on the worker: the name is kept here, not
     // in accountName_, so nothing treats the player as logged in before it has finished.

@@ -20,7 +20,6 @@
 #include "server/durable_remove.h"
 
 namespace {
-constexpr const char* kUsersFolder = "users";
 
 std::string Folded(const char* text) {
     std::string folded(text ? text : "");

@@ -14,6 +14,8 @@
 // ':', no character below a space, not beginning with '.', and not spaces only.
 bool IsUsableAccountName(const char* name);
 
+inline constexpr const char* kUsersFolder = "users";
+
 // "users/" + the name folded to lower case + ".usr".
 std::string UserFilePath(const char* accountName, const DataFolder& data = {});
 

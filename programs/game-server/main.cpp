@@ -1,6 +1,6 @@
 // game-server: runs the game server alone, without a window, on the data of a folder (the
-// current working directory unless --data names one). Ticks every 25 ms; SIGINT or SIGTERM
-// shut it down cleanly (exit 0).
+// current working directory unless --data or the configuration file names one). Ticks every
+// 25 ms; SIGINT or SIGTERM shut it down cleanly (exit 0).
 
 #include <signal.h>
 
@@ -9,16 +9,23 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "base/atomic_file.h"
 #include "base/c_random.h"
 #include "base/debug_output.h"
 #include "base/deadline_timer.h"
 #include "transport/iocp_server.h"
+#include "server/account_admin.h"
+#include "server/data_folder_lock.h"
 #include "server/flx_server.h"
+#include "server/server_config.h"
 
 namespace {
 std::atomic<bool> gStop{false};
@@ -27,12 +34,16 @@ void OnStopSignal(int) { gStop.store(true); }
 
 void PrintUsage(FILE* out) {
     std::fprintf(out,
-                 "Usage: game-server [--port N] [--bind ADDRESS] [--data DIR] [--help]\n"
+                 "Usage: game-server [--config FILE] [--port N] [--bind ADDRESS] [--data DIR] [--help]\n"
+                 "       game-server admin --help   (accounts: list, level, password)\n"
                  "Runs the game server on the data in DIR (user files, name index, logs).\n"
+                 "  --config FILE     read settings from FILE ('key = value' lines; the options below win)\n"
                  "  --port N          TCP port to listen on (default 443; 0 picks a free port)\n"
                  "  --bind ADDRESS    IPv4 address to listen on (default 0.0.0.0, every address)\n"
                  "  --data DIR        folder of the server's files (default: the working directory)\n"
-                 "  --help            show this text\n");
+                 "  --help            show this text\n"
+                 "Keys of the configuration file:\n%s",
+                 ServerConfigKeysHelp());
 }
 
 // Tests may run the game clock faster (WENLOW_TEST_CLOCK_SPEED=N), so that timers such as
@@ -50,40 +61,149 @@ private:
     uint32_t speed_;
     std::chrono::steady_clock::time_point start_;
 };
-}  // namespace
 
-int main(int argc, char** argv) {
-    IOCPServerSettings settings;
-    std::string dataFolder;
+// Reads the configuration file into config; false (with the messages printed) when it
+// cannot be read or holds a bad line.
+bool ReadConfigFile(const std::string& path, ServerConfig& config) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    if (!file) {
+        std::fprintf(stderr, "game-server: cannot read the configuration file '%s'\n", path.c_str());
+        return false;
+    }
+    std::vector<std::string> errors;
+    if (ReadServerConfig(text.str(), path, config, errors)) return true;
+    for (const std::string& error : errors) std::fprintf(stderr, "game-server: %s\n", error.c_str());
+    return false;
+}
+
+// The options and the configuration file they name; false (after a message) when the server
+// must not start; exitCode says how to end.
+bool ReadOptions(int argc, char** argv, ServerConfig& config, int& exitCode) {
+    std::vector<std::string> overrides;  // "key = value" lines from the options, read after the file
+    std::string configPath, dataFolder;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--help" || argument == "-h") {
             PrintUsage(stdout);
+            exitCode = 0;
+            return false;
+        }
+        const bool takesValue = argument == "--config" || argument == "--data" || argument == "--port" ||
+                                argument == "--bind";
+        if (!takesValue || i + 1 >= argc) {
+            std::fprintf(stderr, "game-server: unknown option '%s'\n", argument.c_str());
+            PrintUsage(stderr);
+            exitCode = 2;
+            return false;
+        }
+        const std::string value = argv[++i];
+        if (argument == "--config") {
+            configPath = value;
+        } else if (argument == "--data") {
+            dataFolder = value;  // taken as it stands: a folder name may hold a '#'
+        } else {
+            overrides.push_back(argument.substr(2) + " = " + value);
+        }
+    }
+    exitCode = 2;
+    if (!configPath.empty() && !ReadConfigFile(configPath, config)) return false;
+    for (const std::string& line : overrides) {
+        std::vector<std::string> errors;
+        // The option overrides the file: read alone, so a key from the file is no repeat.
+        if (!ReadServerConfig(line, "command line", config, errors)) {
+            for (const std::string& error : errors) std::fprintf(stderr, "game-server: %s\n", error.c_str());
+            return false;
+        }
+    }
+    if (!dataFolder.empty()) config.dataFolder = dataFolder;
+    return true;
+}
+
+void PrintAdminUsage(FILE* out) {
+    std::fprintf(out,
+                 "Usage: game-server admin [--data DIR] COMMAND   (with no server running on DIR)\n"
+                 "  list                          the accounts: name, user id, level, money, minutes played\n"
+                 "  level NAME administrator|player|banned\n"
+                 "                                set the account's level\n"
+                 "  password NAME                 set a new password, read as one line from standard input\n"
+                 "                                (only its first 8 characters count, as at a login)\n");
+}
+
+// game-server admin ...: works on the data folder's files while no server holds its lock.
+int RunAdmin(int argc, char** argv) {
+    std::string dataFolder;
+    std::vector<std::string> words;
+    for (int i = 0; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--help" || argument == "-h") {
+            PrintAdminUsage(stdout);
             return 0;
         }
         if (argument == "--data" && i + 1 < argc) {
             dataFolder = argv[++i];
             continue;
         }
-        if ((argument == "--port" || argument == "--bind") && i + 1 < argc) {
-            const std::string value = argv[++i];
-            if (argument == "--bind") {
-                settings.bindAddress = value;
-                continue;
-            }
-            char* end = nullptr;
-            const long port = std::strtol(value.c_str(), &end, 10);
-            if (value.empty() || *end || port < 0 || port > 65535) {
-                std::fprintf(stderr, "game-server: bad port '%s'\n", value.c_str());
-                return 2;
-            }
-            settings.port = static_cast<uint16_t>(port);
-            continue;
-        }
-        std::fprintf(stderr, "game-server: unknown option '%s'\n", argument.c_str());
-        PrintUsage(stderr);
+        words.push_back(argument);
+    }
+    const bool known = (words.size() == 1 && words[0] == "list") || (words.size() == 3 && words[0] == "level") ||
+                       (words.size() == 2 && words[0] == "password");
+    AccountLevel level = AccountLevel::Player;
+    if (!known || (words[0] == "level" && !ParseAccountLevel(words[2], level))) {
+        PrintAdminUsage(stderr);
         return 2;
     }
+    const DataFolder data(dataFolder);
+    DataFolderLock lock;
+    std::string error;
+    if (!lock.acquire(data, error)) {
+        std::fprintf(stderr, "game-server admin: %s; stop it first\n", error.c_str());
+        return 1;
+    }
+    if (words[0] == "list") {
+        std::vector<std::string> skipped;
+        const std::vector<AccountSummary> accounts = ListAccounts(data, skipped);
+        std::printf("%-30s %10s  %-13s %10s %8s\n", "account", "user id", "level", "money", "minutes");
+        for (const AccountSummary& account : accounts) {
+            std::printf("%-30s %10u  %-13s %10d %8d\n", account.name.c_str(), account.userId,
+                        AccountLevelName(account.level), account.money, account.minutesPlayed);
+        }
+        for (const std::string& file : skipped) std::fprintf(stderr, "game-server admin: cannot read %s\n", file.c_str());
+        return skipped.empty() ? 0 : 1;
+    }
+    bool done = false;
+    if (words[0] == "level") {
+        done = SetAccountLevel(data, words[1], level, error);
+        if (done) std::printf("%s is now %s\n", words[1].c_str(), words[2].c_str());
+    } else {
+        std::string password;
+        if (!std::getline(std::cin, password) || password.empty()) {
+            std::fprintf(stderr, "game-server admin: no password on standard input\n");
+            return 2;
+        }
+        if (!password.empty() && password.back() == '\r') password.pop_back();
+        if (password.size() > 8) std::fprintf(stderr, "game-server admin: only the first 8 characters count\n");
+        done = ResetAccountPassword(data, words[1], password, error);
+        if (done) std::printf("%s has a new password\n", words[1].c_str());
+    }
+    if (!done) std::fprintf(stderr, "game-server admin: %s\n", error.c_str());
+    return done ? 0 : 1;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "admin") == 0) {
+        ConfigureDebugOutputFromEnvironment();
+        return RunAdmin(argc - 2, argv + 2);
+    }
+    ServerConfig config;
+    int exitCode = 0;
+    if (!ReadOptions(argc, argv, config, exitCode)) return exitCode;
+    IOCPServerSettings settings;
+    settings.port = config.port;
+    settings.bindAddress = config.bindAddress;
+    const std::string& dataFolder = config.dataFolder;
 
     ConfigureDebugOutputFromEnvironment();
     std::unique_ptr<MillisecondSource> clock = std::make_unique<SystemMilliseconds>();
@@ -93,6 +213,13 @@ int main(int argc, char** argv) {
     }
     if (!dataFolder.empty() && !EnsureFolder(dataFolder)) {
         std::fprintf(stderr, "game-server: cannot use the data folder '%s'\n", dataFolder.c_str());
+        return 1;
+    }
+
+    DataFolderLock lock;
+    std::string lockError;
+    if (!lock.acquire(DataFolder(dataFolder), lockError)) {
+        std::fprintf(stderr, "game-server: %s\n", lockError.c_str());
         return 1;
     }
 
@@ -112,9 +239,12 @@ int main(int argc, char** argv) {
     MessageRegistry registry;
     CRandom random(clock->Now());
     auto server = std::make_unique<FLXServer>(ServerEnvironment{*endpoint, *clock, random, DataFolder(dataFolder)}, registry);
+    server->SetTickReportSeconds(config.tickReportSeconds);
     if (const char* seconds = std::getenv("WENLOW_TICK_REPORT_SECONDS")) {
         server->SetTickReportSeconds(static_cast<int32_t>(std::strtol(seconds, nullptr, 10)));
     }
+    server->Context().SetChatFlood(config.chatFlood);
+    server->SetMessageBudget(config.messageBudget);
     std::fprintf(stderr, "\ngame-server: listening on %s port %u\n", settings.bindAddress.c_str(),
                  static_cast<unsigned>(endpoint->Port()));
     std::fflush(stderr);

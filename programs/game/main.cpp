@@ -33,6 +33,7 @@
 #include "programs/game/client_endpoint_link.h"
 #include "programs/game/game_options.h"
 #include "programs/game/single_instance.h"
+#include "server/data_folder_lock.h"
 #include "server/flx_server.h"
 #include "transport/client_host.h"
 #include "transport/iocp_server.h"
@@ -62,8 +63,14 @@ struct InProcessServer {
     MessageRegistry registry;
     std::unique_ptr<IOCPServer> endpoint;
     std::unique_ptr<FLXServer> server;
+    DataFolderLock lock;  // no administration command touches the folder while the server runs
 
     bool Start(uint16_t port) {
+        std::string lockError;
+        if (!lock.acquire(DataFolder(""), lockError)) {
+            std::fprintf(stderr, "game: no server started here: %s\n", lockError.c_str());
+            return false;
+        }
         IOCPServerSettings settings;
         settings.port = port;
         endpoint = std::make_unique<IOCPServer>(settings);
@@ -72,6 +79,7 @@ struct InProcessServer {
                                  "\"port = N\" in %s)\n",
                          static_cast<unsigned>(port), kGameConfigFile);
             endpoint.reset();
+            lock.release();
             return false;
         }
         EnsureFolder("users");
@@ -84,6 +92,7 @@ struct InProcessServer {
     void Stop() {
         server.reset();
         endpoint.reset();
+        lock.release();
     }
 };
 

@@ -92,8 +92,15 @@ bool ServerProcess::Start() {
         dup2(log, 2);
         for (const auto& [name, value] : environment_) setenv(name.c_str(), value.c_str(), 1);
         setenv("WENLOW_DEBUG", "stderr", 1);
-        execl(program.c_str(), "game-server", "--port", "0", "--bind", "127.0.0.1", "--data", folder_.c_str(),
-              static_cast<char*>(nullptr));
+        std::vector<std::string> arguments = {"game-server", "--port", "0", "--bind", "127.0.0.1", "--data", folder_};
+        if (FileExists(kServerConfigFile)) {
+            arguments.push_back("--config");
+            arguments.push_back(folder_ + "/" + kServerConfigFile);
+        }
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
     if (pid_ < 0) return false;

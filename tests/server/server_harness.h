@@ -38,6 +38,9 @@ struct Received {
 
 class ServerProcess {
 public:
+    // A file of this name among the files is given to the server with --config.
+    static constexpr const char* kServerConfigFile = "server.conf";
+
     // Makes a fresh folder under the build tree; files maps relative paths to contents
     // written before the start.
     explicit ServerProcess(std::map<std::string, std::string> files = {},

@@ -44,7 +44,10 @@ protected:
         client.Send(Encode(FarmWorldMoveMessage{.direction = 1, .petSlot = slot}));
         EXPECT_TRUE(client.WaitFor(kMsgLeaveFarm).id);
     }
-    ServerProcess server_{{{"startingPet.dat", kStartingPet}, {"users/boss.usr", Admin()}}};
+    // The tests speak faster than people type: a higher chat limit than the default.
+    ServerProcess server_{{{"startingPet.dat", kStartingPet},
+                           {"users/boss.usr", Admin()},
+                           {ServerProcess::kServerConfigFile, "chat_lines = 20\n"}}};
 };
 
 TEST_F(WorldTest, MovesAnnounceReportAndWithdrawPlayers) {
@@ -289,3 +292,23 @@ TEST_F(WorldTest, SlashCommands) {
     EXPECT_EQ(RefusalCode(banned.Login("Ccccccccccccccccccccccc3", "pw")), ToInt(DisconnectCode::PermanentlyBanned));
 }
 }  // namespace
+
+// The chat limit from the server's configuration file: here two lines in five seconds.
+TEST(ConfiguredServer, TheConfiguredChatLimitMutesAndABadFileStopsTheStart) {
+    ServerProcess server{{{"startingPet.dat", kStartingPet},
+                          {ServerProcess::kServerConfigFile, "chat_lines = 2   # a quiet server\nchat_mute_seconds = 60\n"}}};
+    ASSERT_TRUE(server.Start()) << server.Log();
+    TestClient alice(server.Port()), bob(server.Port());
+    ASSERT_EQ(alice.Login("Alice", "pw").id, kMsgStartPlaying);
+    ASSERT_EQ(bob.Login("Bob", "pw").id, kMsgStartPlaying);
+    for (const char* line : {"one", "two", "three"}) alice.Send(MakeChat(line));
+    EXPECT_TRUE(alice.WaitForChat("** You are sending chat too fast: muted for 60 seconds.").id);
+    EXPECT_TRUE(bob.WaitForChat("Alice says, two").id);
+    EXPECT_FALSE(bob.WaitForChat("Alice says, three", 300).id);
+    EXPECT_EQ(server.Stop(SIGTERM), 0);
+    EXPECT_NE(server.Log().find("Chat flood: Alice"), std::string::npos) << server.Log();
+
+    ServerProcess refused{{{ServerProcess::kServerConfigFile, "port = 4430\ncolour = blue\n"}}};
+    EXPECT_FALSE(refused.Start());
+    EXPECT_NE(refused.Log().find("server.conf:2: unknown key 'colour'"), std::string::npos) << refused.Log();
+}
