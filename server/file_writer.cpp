@@ -92,16 +92,45 @@ int32_t FileWriter::Queued() const {
     return static_cast<int32_t>(order_.size()) + (writing_ ? 1 : 0);
 }
 
+FileWriter::QueuedView FileWriter::PauseWrites() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    paused_ = true;
+    QueuedView view;
+    for (const auto& [path, file] : pending_) {
+        view.texts[path] = file.contents;
+        if (!file.removeWhenWritten.empty() && file.removeWhenWritten != path) view.removals.push_back(file.removeWhenWritten);
+    }
+    if (writing_) {
+        view.texts.try_emplace(writingPath_, writingContents_);
+        if (!writingRemoves_.empty() && writingRemoves_ != writingPath_) view.removals.push_back(writingRemoves_);
+    }
+    return view;
+}
+
+void FileWriter::WaitUntilPaused() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    idle_.wait(lock, [this] { return !writing_ || !paused_; });
+}
+
+void FileWriter::ResumeWrites() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        paused_ = false;
+    }
+    wake_.notify_all();
+}
+
 void FileWriter::Run() {
     std::unique_lock<std::mutex> lock(mutex_);
     std::chrono::milliseconds retry = firstRetry_;
     int shutdownTries = 0;
     for (;;) {
-        wake_.wait(lock, [this] { return stopping_ || !order_.empty(); });
+        wake_.wait(lock, [this] { return stopping_ || (!order_.empty() && !paused_); });
         if (order_.empty()) {
             if (stopping_) return;
             continue;
         }
+        if (paused_ && !stopping_) continue;
         writingPath_ = std::move(order_.front());
         order_.pop_front();
         const auto found = pending_.find(writingPath_);

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 class FileWriter {
 public:
@@ -52,6 +53,22 @@ public:
     // Files queued (the one being written included).
     int32_t Queued() const;
 
+    // What the queued files will hold once written: the newest text of each (the one being
+    // written included) and the files a queued write will remove.
+    struct QueuedView {
+        std::map<std::string, std::string> texts;
+        std::vector<std::string> removals;
+    };
+    // For a consistent copy of the files (a backup): returns the queue as it stands and
+    // stops writing once the file being written is on disk, until ResumeWrites. The files on
+    // disk then stay as they were at this call but for that one file, whose text the view
+    // holds. Never waits; the game thread goes on queueing meanwhile. A stop overrides the
+    // pause so that nothing queued is lost.
+    QueuedView PauseWrites();
+    // Waits until no file is being written (another thread, after PauseWrites).
+    void WaitUntilPaused();
+    void ResumeWrites();
+
 private:
     struct PendingFile {
         std::string contents;
@@ -75,6 +92,7 @@ private:
     std::string writingRemoves_;
     bool writing_ = false;
     bool stopping_ = false;
+    bool paused_ = false;
     bool failing_ = false;
     int64_t failures_ = 0;
     std::thread thread_;

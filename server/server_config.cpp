@@ -78,6 +78,17 @@ const std::vector<Key>& Keys() {
         {"flood_close_seconds", "a whole number of seconds from 1 to 3600 (seconds over the budget in a row "
                                 "that close a connection)",
          Number(1, 3600, [](ServerConfig& c, long v) { c.messageBudget.closeAfterSeconds = static_cast<int32_t>(v); })},
+        {"backup_minutes", "a whole number of minutes from 0 to 10080 between backups into the data folder's "
+                           "backups/ (0 = only at shutdown)",
+         Number(0, 10080, [](ServerConfig& c, long v) { c.backups.minutes = static_cast<int32_t>(v); })},
+        {"backup_keep", "a whole number from 1 to 10000 (the newest backups kept)",
+         Number(1, 10000, [](ServerConfig& c, long v) { c.backups.keep = static_cast<int32_t>(v); })},
+        {"backup_at_shutdown", "yes or no (a backup when the server stops)",
+         [](std::string_view text, ServerConfig& c) {
+             if (text != "yes" && text != "no") return false;
+             c.backups.atShutdown = text == "yes";
+             return true;
+         }},
     };
     return keys;
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "server/backup_service.h"
 #include "server/chat_flood.h"
 #include "server/message_budget.h"
 
@@ -19,6 +20,7 @@ struct ServerConfig {
     int32_t tickReportSeconds = 60;
     ChatFloodLimits chatFlood;
     MessageBudgetLimits messageBudget;
+    BackupSettings backups;
 };
 
 // Reads the text of the file named fileName (used in the messages) over the given config;

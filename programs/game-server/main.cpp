@@ -23,6 +23,7 @@
 #include "base/deadline_timer.h"
 #include "transport/iocp_server.h"
 #include "server/account_admin.h"
+#include "server/backup_service.h"
 #include "server/data_folder_lock.h"
 #include "server/flx_server.h"
 #include "server/server_config.h"
@@ -248,6 +249,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "\ngame-server: listening on %s port %u\n", settings.bindAddress.c_str(),
                  static_cast<unsigned>(endpoint->Port()));
     std::fflush(stderr);
+    auto backups = std::make_unique<BackupSchedule>(dataFolder, server->Context().Files(), config.backups);
     constexpr auto kTickPeriod = std::chrono::milliseconds(26);  // more than 25 ms between tick starts
     auto nextTick = std::chrono::steady_clock::now();
     while (!gStop.load()) {
@@ -259,10 +261,16 @@ int main(int argc, char** argv) {
         }
         nextTick = now + kTickPeriod;
         server->Tick();
+        backups->Tick(nextTick - kTickPeriod);
     }
     std::fprintf(stderr, "game-server: shutting down\n");
+    backups.reset();
     server.reset();
     endpoint.reset();
+    // Everything is on disk now and nothing writes to the folder: the last backup is whole.
+    if (config.backups.atShutdown && TakeBackup(dataFolder, config.backups.keep).empty()) {
+        std::fprintf(stderr, "game-server: the backup at shutdown failed (see the log)\n");
+    }
     std::fprintf(stderr, "game-server: stopped\n");
     return 0;
 }

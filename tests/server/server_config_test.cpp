@@ -19,7 +19,8 @@ TEST(ServerConfig, EveryKeyIsReadAndCommentsAndBlankLinesAreSkipped) {
                                  "  data = /var/lib/wenlow  \n"
                                  "tick_report_seconds = 300\n"
                                  "chat_lines = 8\nchat_seconds = 10\nchat_repeats = 0\nchat_mute_seconds = 60\n"
-                                 "messages_per_second = 1000\nflood_close_seconds = 10",
+                                 "messages_per_second = 1000\nflood_close_seconds = 10\n"
+                                 "backup_minutes = 0\nbackup_keep = 7\nbackup_at_shutdown = no\n",
                                  "wenlow.conf", config, errors))
         << (errors.empty() ? "" : errors[0]);
     EXPECT_EQ(config.port, 4430);
@@ -32,11 +33,17 @@ TEST(ServerConfig, EveryKeyIsReadAndCommentsAndBlankLinesAreSkipped) {
     EXPECT_EQ(config.chatFlood.muteSeconds, 60);
     EXPECT_EQ(config.messageBudget.perSecond, 1000);
     EXPECT_EQ(config.messageBudget.closeAfterSeconds, 10);
+    EXPECT_EQ(config.backups.minutes, 0);
+    EXPECT_EQ(config.backups.keep, 7);
+    EXPECT_FALSE(config.backups.atShutdown);
 
     ServerConfig defaults;
     ASSERT_TRUE(ReadServerConfig("", "empty.conf", defaults, errors));
     EXPECT_EQ(defaults.port, 443);
     EXPECT_EQ(defaults.chatFlood.lines, 5);
+    EXPECT_EQ(defaults.backups.minutes, 60);
+    EXPECT_EQ(defaults.backups.keep, 48);
+    EXPECT_TRUE(defaults.backups.atShutdown);
 }
 
 TEST(ServerConfig, ABadLineRefusesTheFileNamingTheLine) {
@@ -55,6 +62,10 @@ TEST(ServerConfig, ABadLineRefusesTheFileNamingTheLine) {
         {"chat_lines = 0\n", "w.conf:1: 'chat_lines' must be a whole number from 1 to 30 (lines a player may send "
                              "within chat_seconds), not '0'"},
         {"chat_seconds = 5\nchat_seconds = 6\n", "w.conf:2: 'chat_seconds' is given twice"},
+        {"backup_keep = 0\n", "w.conf:1: 'backup_keep' must be a whole number from 1 to 10000 (the newest backups "
+                               "kept), not '0'"},
+        {"backup_at_shutdown = maybe\n", "w.conf:1: 'backup_at_shutdown' must be yes or no (a backup when the "
+                                          "server stops), not 'maybe'"},
     };
     for (const Case& c : cases) {
         ServerConfig config;
