@@ -19,6 +19,9 @@ struct ServerConfig {
     int32_t tickReportSeconds = 60;
     ChatFloodLimits chatFlood;
     MessageBudgetLimits messageBudget;
+    // The metrics endpoint: off while the port is 0; only ever on a loopback address.
+    uint16_t metricsPort = 0;
+    std::string metricsBind = "127.0.0.1";
 };
 
 // Reads the text of the file named fileName (used in the messages) over the given config;
