@@ -10,10 +10,16 @@ MetricsBoard::MetricsBoard(size_t window) : window_(std::max<size_t>(window, 1))
 
 void MetricsBoard::Publish(const MetricsValues& values, double tickMilliseconds) {
     const double seconds = std::max(tickMilliseconds, 0.0) / 1000.0;
-    if (pending_.size() < window_) pending_.push_back(seconds);
+    // Every tick counts; only the last window's worth of durations is kept for the quantiles.
+    ++pendingTicks_;
+    pendingSeconds_ += seconds;
+    if (pending_.size() == window_) pending_.erase(pending_.begin());
+    pending_.push_back(seconds);
     std::unique_lock<std::mutex> lock(mutex_, std::try_to_lock);
     if (!lock.owns_lock()) return;
     values_ = values;
+    ticks_ += pendingTicks_;
+    secondsSum_ += pendingSeconds_;
     for (const double duration : pending_) {
         if (recent_.size() < window_) {
             recent_.push_back(duration);
@@ -21,10 +27,10 @@ void MetricsBoard::Publish(const MetricsValues& values, double tickMilliseconds)
             recent_[next_] = duration;
         }
         next_ = (next_ + 1) % window_;
-        ++ticks_;
-        secondsSum_ += duration;
     }
     pending_.clear();
+    pendingTicks_ = 0;
+    pendingSeconds_ = 0.0;
 }
 
 MetricsSnapshot MetricsBoard::Read() const {

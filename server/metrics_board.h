@@ -32,7 +32,10 @@ public:
 
 private:
     const size_t window_;
-    std::vector<double> pending_;  // game thread only: durations not yet published
+    // Game thread only: what the ticks since the last publish that got the lock took.
+    std::vector<double> pending_;  // at most the last window_ durations
+    uint64_t pendingTicks_ = 0;
+    double pendingSeconds_ = 0.0;
 
     mutable std::mutex mutex_;
     MetricsValues values_;

@@ -334,6 +334,41 @@ TEST(MetricsServer, ThePageOfARunningServerFollowsLoginsPlayersMessagesAndDiscon
     EXPECT_EQ(server.Stop(SIGTERM), 0);
 }
 
+// Each way out is counted once, under its own reason: an idle kick is not counted again when
+// its connection closes, nor a wrong password's closed connection as a plain close.
+TEST(MetricsServer, DisconnectsAreCountedOnceUnderTheirReason) {
+    const uint16_t metricsPort = FreeLoopbackPort();
+    UserFileSpec dave;
+    dave.name = "Dave";
+    dave.password = "right";
+    // The game clock runs 100 times faster: the 180 s idle limit passes in 1.8 s.
+    ServerProcess server{{{"startingPet.dat", DesignBlock("Starter", -1)},
+                          {"users/dave.usr", UserFile(dave)},
+                          {ServerProcess::kServerConfigFile, "metrics_port = " + std::to_string(metricsPort) + "\n"}},
+                         {{"WENLOW_TEST_CLOCK_SPEED", "100"}}};
+    ASSERT_TRUE(server.Start()) << server.Log();
+    TestClient sleepy(server.Port());
+    ASSERT_EQ(sleepy.Login("Sleepy", "pw").id, kMsgStartPlaying);
+    {
+        TestClient leaving(server.Port());
+        ASSERT_EQ(leaving.Login("Leaving", "pw").id, kMsgStartPlaying);
+    }
+    TestClient guesser(server.Port());
+    EXPECT_EQ(RefusalCode(guesser.Login("Dave", "wrong")), static_cast<int32_t>(DisconnectCode::WrongPassword));
+    EXPECT_TRUE(guesser.WaitClosed());
+    EXPECT_TRUE(sleepy.WaitClosed(6000)) << "kicked as idle";
+
+    const auto page = ScrapeUntil(metricsPort, [](const std::map<std::string, double>& s) {
+        return s.at(R"(wenlow_disconnects_total{reason="idle"})") == 1 &&
+               s.at(R"(wenlow_disconnects_total{reason="login_refused"})") == 1 && s.at("wenlow_connections") == 0;
+    });
+    EXPECT_EQ(page.at(R"(wenlow_disconnects_total{reason="closed"})"), 1);
+    EXPECT_EQ(page.at(R"(wenlow_disconnects_total{reason="flood"})"), 0);
+    EXPECT_EQ(page.at(R"(wenlow_login_refusals_total{reason="wrong_password"})"), 1);
+    EXPECT_EQ(page.at("wenlow_logins_total"), 2);
+    EXPECT_EQ(server.Stop(SIGTERM), 0);
+}
+
 TEST(MetricsServer, ANonLoopbackMetricsAddressStopsTheStart) {
     ServerProcess server{{{ServerProcess::kServerConfigFile, "metrics_port = 9464\nmetrics_bind = 0.0.0.0\n"}}};
     EXPECT_FALSE(server.Start());
