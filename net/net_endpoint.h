@@ -46,6 +46,9 @@ public:
     // called from the thread that sends.
     virtual void BeginSendBatch() {}
     virtual void EndSendBatch() {}
+    // The server: bytes queued for sending that the sockets have not taken yet, over every
+    // connection. Takes each connection's send lock in turn: not for every tick.
+    virtual uint64_t QueuedSendBytes() const { return 0; }
 };
 
 // Peek/take over a receive queue, for any endpoint that keeps one. With shares, every packet

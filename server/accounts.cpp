@@ -22,7 +22,10 @@ AccountsArea::AccountsArea(ServerContext& context, WorldPresence& presence, Inve
 
 void AccountsArea::Register(ServerHandlers& handlers) {
     handlers.On<AcceptMessage>([this](int32_t sender, const AcceptMessage&) { OnAccept(sender); });
-    handlers.On<CloseMessage>([this](int32_t sender, const CloseMessage&) { presence_.Disconnect(sender); });
+    handlers.On<CloseMessage>([this](int32_t sender, const CloseMessage&) {
+        ctx_.CountClose(sender, ctx_.FindAnywhere(sender) != nullptr);
+        presence_.Disconnect(sender);
+    });
     // Refusals depend on how far the fields could be read, so the handler reads them itself.
     handlers.Add("namePass", SenderIn::Farm, [this](ServerPlayer& player, NetMessage& message) {
         OnNamePass(player, message);
@@ -46,11 +49,16 @@ void AccountsArea::OnAccept(int32_t sender) {
     ctx_.Send(sender, ConnectedMessage{sender});
 }
 
-void AccountsArea::Refuse(ServerPlayer& player, DisconnectCode code) {
+void AccountsArea::Refuse(ServerPlayer& player, DisconnectCode code, LoginRefusal reason) {
     // The refused connection stays as a nameless record that holds nothing of the account.
     const int32_t id = player.connectionId_;
     player = ServerPlayer(id, CurrentCalendarTime());
-    ctx_.SendDisconnectOrder(id, code);
+    RefuseLogin(id, code, reason);
+}
+
+void AccountsArea::RefuseLogin(int32_t connectionId, DisconnectCode code, LoginRefusal reason) {
+    ctx_.Counters().Refused(reason);
+    ctx_.SendDisconnectOrder(connectionId, code);
 }
 
 void AccountsArea::OnNamePass(ServerPlayer& player, NetMessage& message) {
@@ -62,11 +70,11 @@ void AccountsArea::OnNamePass(ServerPlayer& player, NetMessage& message) {
     NamePassMessage login;
     const bool whole = login.Read(message);
     if (login.version != kClientVersion) {
-        ctx_.SendDisconnectOrder(sender, DisconnectCode::OldVersion);
+        RefuseLogin(sender, DisconnectCode::OldVersion, LoginRefusal::OldVersion);
         return;
     }
     if (message.Length() > NamePassMessage::kFieldsLengthLimit) {
-        ctx_.SendDisconnectOrder(sender, DisconnectCode::BadNamePassword);
+        RefuseLogin(sender, DisconnectCode::BadNamePassword, LoginRefusal::BadNamePassword);
         return;
     }
     // The texts end at their first NUL, as they always have. The name is cut to what the
@@ -76,11 +84,11 @@ void AccountsArea::OnNamePass(ServerPlayer& player, NetMessage& message) {
     CopyBounded(login.name.c_str(), kAccountNameSize, name, kAccountNameSize);
     const char* password = login.password.c_str();
     if (!whole || !name[0] || !password[0] || !IsUsableAccountName(name)) {
-        ctx_.SendDisconnectOrder(sender, DisconnectCode::BadNamePassword);
+        RefuseLogin(sender, DisconnectCode::BadNamePassword, LoginRefusal::BadNamePassword);
         return;
     }
     if (ctx_.IsNameOnline(name)) {
-        ctx_.SendDisconnectOrder(sender, DisconnectCode::AlreadyOnline);
+        RefuseLogin(sender, DisconnectCode::AlreadyOnline, LoginRefusal::AlreadyOnline);
         return;
     }
     const uint32_t address = ctx_.Endpoint().PeerAddress(sender);
@@ -92,7 +100,7 @@ void AccountsArea::OnNamePass(ServerPlayer& player, NetMessage& message) {
                            " (%lld such lines left out)",
                            name, AddressText(address).c_str(), (wait + 999) / 1000, static_cast<long long>(skipped));
         }
-        RefusePassword(player);
+        RefusePassword(player, LoginRefusal::Throttled);
         return;
     }
 
@@ -115,7 +123,7 @@ void AccountsArea::OnNamePass(ServerPlayer& player, NetMessage& message) {
     if (path.empty()) {
         if (RefuseNewAccountWhileWritesFail(player, name)) return;
         if (!ctx_.Accounts().IsNameFree(name)) {
-            Refuse(player, DisconnectCode::NameTaken);
+            Refuse(player, DisconnectCode::NameTaken, LoginRefusal::NameTaken);
             return;
         }
         request.job = PasswordWorker::Job::Hash;
@@ -127,7 +135,7 @@ void AccountsArea::OnNamePass(ServerPlayer& player, NetMessage& message) {
         const bool read = pending ? ReadUserFileText(pendingText, *account, now) : ReadUserFile(path, *account, now);
         if (!read) {
             // A damaged account file is never replaced by a new account of the same name.
-            Refuse(player, DisconnectCode::WrongPassword);
+            Refuse(player, DisconnectCode::WrongPassword, LoginRefusal::WrongPassword);
             return;
         }
         request.job = PasswordWorker::Job::Check;
@@ -184,14 +192,14 @@ bool AccountsArea::RefuseNewAccountWhileWritesFail(ServerPlayer& player, const c
                        " (%lld such lines left out)",
                        name, ctx_.Files().Queued(), static_cast<long long>(skipped));
     }
-    Refuse(player, DisconnectCode::NotFound);
+    Refuse(player, DisconnectCode::NotFound, LoginRefusal::ServerTrouble);
     return true;
 }
 
-void AccountsArea::RefusePassword(ServerPlayer& player) {
+void AccountsArea::RefusePassword(ServerPlayer& player, LoginRefusal reason) {
     const int32_t id = player.connectionId_;
-    Refuse(player, DisconnectCode::WrongPassword);
-    ctx_.Endpoint().CloseWhenSent(id);
+    Refuse(player, DisconnectCode::WrongPassword, reason);
+    ctx_.CloseWhenSent(id, DisconnectReason::LoginRefused);
 }
 
 void AccountsArea::FinishLogin(ServerPlayer& player, bool passwordMatches, Unverified login) {
@@ -202,7 +210,7 @@ void AccountsArea::FinishLogin(ServerPlayer& player, bool passwordMatches, Unver
             DebugPrintLine("FLXServer: wrong password for account '%s' from %s on connection %d (%d in a row)", name,
                            AddressText(login.address).c_str(), player.connectionId_, failures);
         }
-        RefusePassword(player);
+        RefusePassword(player, LoginRefusal::WrongPassword);
         return;
     }
     throttle_.Succeeded(FoldedName(login.account->accountName_));
@@ -221,15 +229,16 @@ void AccountsArea::FinishLogin(ServerPlayer& player, bool passwordMatches, Unver
     const CalendarTime now = CurrentCalendarTime();
     if (player.banFlag_ == 1) {
         if (MinutesBetween(now, player.banEnd_) > 0) {
-            Refuse(player, DisconnectCode::TemporarilyBanned);
+            Refuse(player, DisconnectCode::TemporarilyBanned, LoginRefusal::TemporarilyBanned);
             return;
         }
         player.banFlag_ = 0;
     }
     if (player.level_ == 10) {
-        Refuse(player, DisconnectCode::PermanentlyBanned);
+        Refuse(player, DisconnectCode::PermanentlyBanned, LoginRefusal::PermanentlyBanned);
         return;
     }
+    ++ctx_.Counters().logins;
     SendStartState(player);
     player.sessionStart_ = now;
     player.idleTimer_.Arm(kIdleSeconds, ctx_.Now());
@@ -254,12 +263,12 @@ void AccountsArea::FinishLogin(ServerPlayer& player, bool passwordMatches, Unver
 void AccountsArea::CreateAccount(ServerPlayer& player, std::string passwordHash) {
     if (passwordHash.empty()) {
         DebugPrintLine("FLXServer: no password hash for the new account '%s'", player.pendingName_);
-        Refuse(player, DisconnectCode::NotFound);
+        Refuse(player, DisconnectCode::NotFound, LoginRefusal::ServerTrouble);
         return;
     }
     if (RefuseNewAccountWhileWritesFail(player, player.pendingName_)) return;
     if (!ctx_.Accounts().IsNameFree(player.pendingName_)) {
-        Refuse(player, DisconnectCode::NameTaken);
+        Refuse(player, DisconnectCode::NameTaken, LoginRefusal::NameTaken);
         return;
     }
     player.loginPending_ = false;
@@ -285,6 +294,7 @@ void AccountsArea::CreateAccount(ServerPlayer& player, std::string passwordHash)
         pet.pattern_ = 0;
     }
 
+    ++ctx_.Counters().logins;
     SendStartState(player);
     char text[128];
     std::snprintf(text, sizeof text, "** NEW PLAYER %s has joined.", player.ShownName());

@@ -12,6 +12,7 @@
 #include "protocol/protocol_constants.h"
 #include "net/log_limiter.h"
 #include "server/login_throttle.h"
+#include "server/metrics_counters.h"
 #include "server/password_hash.h"
 #include "server/server_player.h"
 
@@ -43,14 +44,16 @@ private:
     void TakePasswordResult(PasswordWorker::Result& result);
     void FinishLogin(ServerPlayer& player, bool passwordMatches, Unverified login);
     // Code 3, and the connection is closed: each guess costs a new connection.
-    void RefusePassword(ServerPlayer& player);
+    void RefusePassword(ServerPlayer& player, LoginRefusal reason);
     // While the file writer fails, a new account (whose files could not be kept) is refused
     // with code 1.
     bool RefuseNewAccountWhileWritesFail(ServerPlayer& player, const char* name);
     void CreateAccount(ServerPlayer& player, std::string passwordHash);
     void SendStartState(ServerPlayer& player);
     void SendPlayerListsText(ServerPlayer& player);
-    void Refuse(ServerPlayer& player, DisconnectCode code);
+    void Refuse(ServerPlayer& player, DisconnectCode code, LoginRefusal reason);
+    // Answers a login with the code and counts the refusal.
+    void RefuseLogin(int32_t connectionId, DisconnectCode code, LoginRefusal reason);
 
     ServerContext& ctx_;
     WorldPresence& presence_;

@@ -114,6 +114,7 @@ void FLXServer::Tick() {
 
     totalMoney_ = 0.0;
     totalItems_ = 0.0;
+    farmPlayers_ = worldPlayers_ = 0;
     for (const auto& player : context_.World()) UpdatePlayer(*player, true);
     for (const auto& player : context_.Farm()) UpdatePlayer(*player, false);
 
@@ -128,7 +129,24 @@ void FLXServer::Tick() {
     dododuz_.PeriodicWork();
 
     endpoint.EndSendBatch();
-    ReportTickTime(started);
+    const double milliseconds = ReportTickTime(started);
+    if (metrics_) PublishMetrics(milliseconds);
+}
+
+void FLXServer::PublishMetrics(double tickMilliseconds) {
+    MetricsValues values;
+    values.farmPlayers = farmPlayers_;
+    values.worldPlayers = worldPlayers_;
+    values.connections = context_.OnlineCount();
+    // Summing the connections' queues takes their locks, so it is done once a second only.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastQueuedBytesCheck_ >= std::chrono::seconds(1)) {
+        lastQueuedBytesCheck_ = now;
+        queuedSendBytes_ = context_.Endpoint().QueuedSendBytes();
+    }
+    values.sendQueueBytes = queuedSendBytes_;
+    values.counters = context_.Counters();
+    metrics_->Publish(values, tickMilliseconds);
 }
 
 bool FLXServer::AdmitMessage(int32_t sender, MessageId id, uint32_t now) {
@@ -137,8 +155,12 @@ bool FLXServer::AdmitMessage(int32_t sender, MessageId id, uint32_t now) {
         messageBudget_.forget(sender);
         return true;
     }
+    ServerCounters& counters = context_.Counters();
+    ++counters.messagesReceived;
     const MessageBudgetLimits& limits = messageBudget_.limits();
-    switch (messageBudget_.judge(sender, now)) {
+    const MessageBudget::Verdict verdict = messageBudget_.judge(sender, now);
+    if (verdict != MessageBudget::Verdict::Take) ++counters.messagesDropped;
+    switch (verdict) {
     case MessageBudget::Verdict::Take: return true;
     case MessageBudget::Verdict::Drop: return false;
     case MessageBudget::Verdict::DropFirst:
@@ -149,7 +171,7 @@ bool FLXServer::AdmitMessage(int32_t sender, MessageId id, uint32_t now) {
     case MessageBudget::Verdict::Close:
         DebugPrintLine("Flood: connection %d stayed over %d messages a second for %d s; closing it", sender,
                        limits.perSecond, limits.closeAfterSeconds);
-        context_.Endpoint().CloseWhenSent(sender);
+        context_.CloseWhenSent(sender, DisconnectReason::Flood);
         return false;
     }
     return false;
@@ -166,9 +188,10 @@ void FLXServer::ResetSessionState() {
     context_.Credits().Load();
 }
 
-void FLXServer::ReportTickTime(std::chrono::steady_clock::time_point started) {
+double FLXServer::ReportTickTime(std::chrono::steady_clock::time_point started) {
     const auto finished = std::chrono::steady_clock::now();
-    tickTimes_.Record(std::chrono::duration<double, std::milli>(finished - started).count());
+    const double milliseconds = std::chrono::duration<double, std::milli>(finished - started).count();
+    tickTimes_.Record(milliseconds);
     if (finished - lastTickReport_ >= std::chrono::seconds(tickReportSeconds_)) {
         lastTickReport_ = finished;
         std::string line = TickStatistics::Line("period", tickTimes_.TakePeriod());
@@ -179,6 +202,7 @@ void FLXServer::ReportTickTime(std::chrono::steady_clock::time_point started) {
         }
         DebugPrintLine("%s", line.c_str());
     }
+    return milliseconds;
 }
 
 void FLXServer::DeliverEvents() {
@@ -237,6 +261,7 @@ void FLXServer::UpdatePlayer(ServerPlayer& player, bool inWorld) {
         player.heartbeatTimer_.ArmNextPeriod(60, now);
         context_.Send(player.connectionId_, HeartBeatMessage{});
     }
+    ++(inWorld ? worldPlayers_ : farmPlayers_);
     totalMoney_ += player.money_;
     totalItems_ += player.OccupiedItemCount();
 }
@@ -249,6 +274,7 @@ void FLXServer::KickIdlePlayers() {
             if (!player->idleTimer_.Expired(now)) continue;
             const int32_t id = player->connectionId_;
             context_.Send(id, CloseMessage{});
+            context_.Counters().Disconnected(DisconnectReason::Idle);
             presence_.Disconnect(id);
             context_.Endpoint().CloseWhenSent(id);
             return true;

@@ -17,6 +17,7 @@
 #include "server/dododuz.h"
 #include "server/inventory.h"
 #include "server/message_budget.h"
+#include "server/metrics_board.h"
 #include "server/minigames.h"
 #include "server/presence.h"
 #include "server/server_context.h"
@@ -79,6 +80,9 @@ public:
     void SetTickReportSeconds(int32_t seconds) { tickReportSeconds_ = seconds > 0 ? seconds : 60; }
     // How many messages a second one connection may send (MessageBudgetLimits unless set).
     void SetMessageBudget(const MessageBudgetLimits& limits) { messageBudget_.setLimits(limits); }
+    // Each tick ends by publishing the server's numbers there (none unless set); the board
+    // must outlive the server or be unset first.
+    void SetMetricsBoard(MetricsBoard* board) { metrics_ = board; }
 
 private:
     void DeliverEvents();
@@ -87,7 +91,9 @@ private:
     void KickIdlePlayers();
     // Whether a received message goes to its handler: the connection's message budget.
     bool AdmitMessage(int32_t sender, MessageId id, uint32_t now);
-    void ReportTickTime(std::chrono::steady_clock::time_point started);
+    // Records the tick's duration (logged each period) and returns it in milliseconds.
+    double ReportTickTime(std::chrono::steady_clock::time_point started);
+    void PublishMetrics(double tickMilliseconds);
 
     MessageRegistry& registry_;
     ServerContext context_;
@@ -105,10 +111,15 @@ private:
     DeadlineTimer eventTimer_;
     double totalMoney_ = 0.0;
     double totalItems_ = 0.0;
+    int32_t farmPlayers_ = 0;   // logged-in players counted by the last tick
+    int32_t worldPlayers_ = 0;
     PumpBudget pumpBudget_ = kTickPumpBudget;
     bool backlog_ = false;  // the last tick left messages in the receive queue
     MessageBudget messageBudget_;
     TickStatistics tickTimes_;
     int32_t tickReportSeconds_ = 60;
     std::chrono::steady_clock::time_point lastTickReport_;
+    MetricsBoard* metrics_ = nullptr;
+    std::chrono::steady_clock::time_point lastQueuedBytesCheck_;
+    uint64_t queuedSendBytes_ = 0;
 };

@@ -5,6 +5,8 @@
 #include <functional>
 #include <set>
 
+#include "server/metrics_address.h"
+
 namespace {
 std::string_view Trim(std::string_view text) {
     const size_t first = text.find_first_not_of(" \t\r");
@@ -87,6 +89,15 @@ const std::vector<Key>& Keys() {
          [](std::string_view text, ServerConfig& c) {
              if (text != "yes" && text != "no") return false;
              c.backups.atShutdown = text == "yes";
+             return true;
+         }},
+        {"metrics_port", "a whole number from 0 to 65535 (the port of the metrics page; 0, the default, = off)",
+         Number(0, 65535, [](ServerConfig& c, long v) { c.metricsPort = static_cast<uint16_t>(v); })},
+        {"metrics_bind", "a loopback IPv4 address such as 127.0.0.1, the default (metrics are served to this "
+                         "machine only)",
+         [](std::string_view text, ServerConfig& c) {
+             if (!IsLoopbackIPv4(text)) return false;
+             c.metricsBind = std::string(text);
              return true;
          }},
     };

@@ -21,6 +21,9 @@ struct ServerConfig {
     ChatFloodLimits chatFlood;
     MessageBudgetLimits messageBudget;
     BackupSettings backups;
+    // The metrics endpoint: off while the port is 0; only ever on a loopback address.
+    uint16_t metricsPort = 0;
+    std::string metricsBind = "127.0.0.1";
 };
 
 // Reads the text of the file named fileName (used in the messages) over the given config;

@@ -56,16 +56,35 @@ bool ServerContext::IsNameOnline(const char* name) {
 }
 
 void ServerContext::SendTo(int32_t connectionId, const NetMessage& message) {
+    ++counters_.messagesSent;
     const RecipientList recipients{connectionId};
     endpoint_.Send(message.Length(), message.Data(), 0, &recipients);
 }
 
 void ServerContext::SendToIds(const RecipientList& ids, const NetMessage& message) {
     if (ids.empty()) return;
+    counters_.messagesSent += ids.size();
     endpoint_.Send(message.Length(), message.Data(), 0, &ids);
 }
 
-void ServerContext::SendToAll(const NetMessage& message) { endpoint_.Send(message.Length(), message.Data(), 0, nullptr); }
+void ServerContext::SendToAll(const NetMessage& message) {
+    counters_.messagesSent += static_cast<uint64_t>(OnlineCount());
+    endpoint_.Send(message.Length(), message.Data(), 0, nullptr);
+}
+
+void ServerContext::CloseWhenSent(int32_t connectionId, DisconnectReason reason) {
+    closeReasons_.emplace(connectionId, reason);
+    endpoint_.CloseWhenSent(connectionId);
+}
+
+void ServerContext::CountClose(int32_t connectionId, bool hadRecord) {
+    DisconnectReason reason = DisconnectReason::Closed;
+    if (const auto found = closeReasons_.find(connectionId); found != closeReasons_.end()) {
+        reason = found->second;
+        closeReasons_.erase(found);
+    }
+    if (hadRecord) counters_.Disconnected(reason);
+}
 
 void ServerContext::SendToList(const PlayerList& list, const NetMessage& message) {
     RecipientList ids;

@@ -8,6 +8,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "base/c_random.h"
 #include "base/data_folder.h"
@@ -20,6 +21,7 @@
 #include "server/chat_flood.h"
 #include "server/design_credits.h"
 #include "server/file_writer.h"
+#include "server/metrics_counters.h"
 #include "server/online_names.h"
 #include "server/player_list.h"
 #include "server/statistics_log.h"
@@ -90,6 +92,13 @@ public:
         SendTo(connectionId, Encode(message));
     }
     NetEndpoint& Endpoint() { return endpoint_; }
+    // Closes the connection once what was sent to it has gone out; when its "close" comes,
+    // its disconnect is counted under reason.
+    void CloseWhenSent(int32_t connectionId, DisconnectReason reason);
+    // The connection's "close" has come: counts its disconnect when it still had a record.
+    void CountClose(int32_t connectionId, bool hadRecord);
+    ServerCounters& Counters() { return counters_; }
+    const ServerCounters& Counters() const { return counters_; }
 
     // Writes the user file (on the writer thread) and arms the save timer for 120 s.
     void SaveUser(ServerPlayer& player);
@@ -149,4 +158,6 @@ private:
     AccountIndex accounts_;          // after files_, which it writes through
     DesignCredits credits_;          // likewise
     OnlineNames onlineNames_;        // so a login burst does not compare every name with every player
+    ServerCounters counters_;
+    std::unordered_map<int32_t, DisconnectReason> closeReasons_;  // connections this side is closing
 };

@@ -340,3 +340,15 @@ uint32_t IOCPServer::PeerAddress(int32_t connectionId) const {
 void IOCPServer::BeginSendBatch() { impl_->BeginSendBatch(); }
 
 void IOCPServer::EndSendBatch() { impl_->EndSendBatch(); }
+
+uint64_t IOCPServer::QueuedSendBytes() const {
+    std::vector<std::shared_ptr<IOCPSocket>> sockets;
+    {
+        std::lock_guard<std::mutex> lock(impl_->mapMutex_);
+        sockets.reserve(impl_->connectionMap_.size());
+        for (const auto& [id, socket] : impl_->connectionMap_) sockets.push_back(socket);
+    }
+    uint64_t bytes = 0;
+    for (const auto& socket : sockets) bytes += socket->QueuedBytes();
+    return bytes;
+}

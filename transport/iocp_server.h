@@ -68,6 +68,7 @@ public:
     uint32_t PeerAddress(int32_t connectionId) const override;
     void BeginSendBatch() override;
     void EndSendBatch() override;
+    uint64_t QueuedSendBytes() const override;
 
 private:
     struct Impl;

@@ -26,6 +26,8 @@
 #include "server/backup_service.h"
 #include "server/data_folder_lock.h"
 #include "server/flx_server.h"
+#include "server/metrics_board.h"
+#include "server/metrics_endpoint.h"
 #include "server/server_config.h"
 
 namespace {
@@ -231,6 +233,19 @@ int main(int argc, char** argv) {
     sigaction(SIGTERM, &action, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
+    // The metrics page's thread reads the board only; both outlive the server.
+    MetricsBoard metricsBoard;
+    MetricsEndpoint metrics(metricsBoard);
+    if (config.metricsPort != 0) {
+        std::string metricsError;
+        if (!metrics.Start(config.metricsBind, config.metricsPort, metricsError)) {
+            std::fprintf(stderr, "\ngame-server: metrics: %s\n", metricsError.c_str());
+            return 1;
+        }
+        std::fprintf(stderr, "\ngame-server: metrics at http://%s:%u/metrics\n", config.metricsBind.c_str(),
+                     static_cast<unsigned>(config.metricsPort));
+    }
+
     auto endpoint = std::make_unique<IOCPServer>(settings);
     if (!endpoint->Listen()) {
         std::fprintf(stderr, "\ngame-server: cannot listen on %s port %u\n", settings.bindAddress.c_str(),
@@ -246,6 +261,7 @@ int main(int argc, char** argv) {
     }
     server->Context().SetChatFlood(config.chatFlood);
     server->SetMessageBudget(config.messageBudget);
+    if (config.metricsPort != 0) server->SetMetricsBoard(&metricsBoard);
     std::fprintf(stderr, "\ngame-server: listening on %s port %u\n", settings.bindAddress.c_str(),
                  static_cast<unsigned>(endpoint->Port()));
     std::fflush(stderr);

@@ -295,6 +295,35 @@ TEST_F(IOCPServerTest, StalledReaderIsClosedAtTheQueueCap) {
     EXPECT_EQ(server_->ConnectionCount(), 1);
 }
 
+// What waits for a client that does not read is counted until its connection goes.
+TEST_F(IOCPServerTest, QueuedSendBytesCountWhatTheSocketsHaveNotTaken) {
+    IOCPServerSettings settings;
+    settings.maxQueuedBytes = 64 * 1024 * 1024;
+    Start(settings);
+    RawSocket stalled;
+    const int32_t id = ConnectClient(stalled, 4096);  // and it never reads
+    EXPECT_EQ(server_->QueuedSendBytes(), 0u);
+    const RecipientList to = {id};
+    constexpr int kPackets = 2000;  // 8 MB: more than the kernel's buffers take
+    for (int i = 0; i < kPackets; ++i) {
+        const auto payload = MakePayload(kTestMessage, i, 4000);
+        server_->Send(static_cast<int32_t>(payload.size()), payload.data(), 0, &to);
+    }
+    uint64_t queued = server_->QueuedSendBytes();
+    EXPECT_LE(queued, static_cast<uint64_t>(kPackets) * (kPacketHeaderSize + 4000));
+    // The socket takes what its buffers hold; the rest stays counted.
+    WaitFor([&] {
+        const uint64_t now = server_->QueuedSendBytes();
+        const bool settled = now == queued;
+        queued = now;
+        std::this_thread::sleep_for(50ms);
+        return settled;
+    });
+    EXPECT_GT(queued, 2u * 1024 * 1024);
+    server_->CloseConnection(id);
+    EXPECT_EQ(server_->QueuedSendBytes(), 0u);
+}
+
 // Much more than the socket buffers hold, to one slow reader: the sends the socket takes
 // only in part are finished later, in order, and no packet is cut.
 TEST_F(IOCPServerTest, PartlyTakenSendsAreFinishedInOrder) {
