@@ -114,10 +114,12 @@ start_and_stop() {  # NAME CONFIG
 shipped="$root/etc/wenlow/server.conf"
 # Every setting it documents, made active: each key must be one the server takes, with a valid value.
 sed -n 's/^#\([a-z_]* = .*\)$/\1/p' "$shipped" > "$work/all-keys.conf"
-for key in port bind tick_report_seconds chat_lines messages_per_second flood_close_seconds; do
+for key in port bind tick_report_seconds chat_lines messages_per_second flood_close_seconds backup_minutes \
+    backup_keep metrics_port metrics_bind; do
   grep -q "^$key = " "$work/all-keys.conf" || fail "server.conf does not document $key"
 done
 start_and_stop shipped "$shipped"
+ls "$work/data-shipped/backups/"wenlow-*.tar.gz > /dev/null 2>&1 || fail "no backup written at shutdown"
 for seed in startingPet.dat dododuzPet.dat markov-data0.dat; do
   cmp -s "$work/data-shipped/$seed" "$root/usr/share/wenlow/dat/server/$seed" || fail "seed $seed differs from the installed one"
 done
