@@ -150,7 +150,7 @@ int32_t QueuedEndpoint::ParseReceived(const uint8_t* bytes, int32_t count, int32
 
 bool QueuedEndpoint::PushLocalPacket(MessageId id, int32_t senderId) {
     ReceivedPacket entry;
-    entry.packet = MakeLocalPacket(kPacketKindLocal, id);
+    entry.packet.emplace(std::move(*MakeLocalPacket(kPacketKindLocal, id)));
     entry.senderId = senderId;
     std::lock_guard<std::mutex> lock(overflowMutex_);
     if (overflow_.empty() && receiveFifo_.Push(std::move(entry))) return true;

@@ -47,8 +47,7 @@ public:
     void Add(const uint8_t* packet, int32_t size, int32_t senderId) {
         if (Full()) Flush();
         ReceivedPacket& entry = entries_.emplace_back();
-        entry.packet = std::make_unique<NetMessage>(size);
-        entry.packet->WriteBytes(packet, size);
+        entry.packet.emplace(packet, size);
         entry.senderId = senderId;
     }
     void Flush() {

@@ -228,7 +228,7 @@ TEST(Receive, TakeReportsRecipientsAndNeverCopiesPastThePacket) {
     const auto payload = PayloadOf(kMsgMoney, {9});
     const RecipientList two{42, 43};
     const auto bytes = BuildPacket(kPacketKindToClient, payload.data(), 8, &two);
-    entry.packet = std::make_unique<NetMessage>(static_cast<int32_t>(bytes.size()));
+    entry.packet.emplace(static_cast<int32_t>(bytes.size()));
     entry.packet->WriteBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
     entry.senderId = 3;
     fifo.Push(std::move(entry));
