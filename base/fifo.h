@@ -41,6 +41,31 @@ public:
         return true;
     }
 
+    // Pushes entries[0 .. count) in order under one lock, as many as fit; returns how many
+    // did (those left over stay with the caller).
+    int32_t PushSome(T* entries, int32_t count) {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        int32_t pushed = 0;
+        for (; pushed < count && Advance(write_) != read_; ++pushed) {
+            slots_[write_] = std::move(entries[pushed]);
+            write_ = Advance(write_);
+        }
+        return pushed;
+    }
+
+    // Moves up to most front entries to the back of out under one lock; returns how many.
+    template <typename Container>
+    int32_t PopSome(Container& out, int32_t most) {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        int32_t popped = 0;
+        for (; popped < most && read_ != write_; ++popped) {
+            out.push_back(std::move(slots_[read_]));
+            slots_[read_] = T();
+            read_ = Advance(read_);
+        }
+        return popped;
+    }
+
     // Moves the front entry into entry; false when empty.
     bool Pop(T& entry) {
         std::lock_guard<std::recursive_mutex> lock(mutex_);

@@ -37,8 +37,38 @@ void TakeOffShare(SenderShares* shares, const ReceivedPacket& entry) {
 }
 }  // namespace
 
-void ReceiveFromFifo(ReceiveFifo& fifo, const PacketSide& side, uint8_t* buffer, int32_t& length,
-                     int32_t* senderId, RecipientList* recipients, SenderShares* shares) {
+namespace {
+// The packets the taking thread has moved out of the shared queue in one go, handed out one
+// by one as if from the queue itself.
+class TakenBatch {
+public:
+    TakenBatch(ReceiveFifo& fifo, std::deque<ReceivedPacket>& taken) : fifo_(fifo), taken_(taken) {}
+    template <typename F>
+    bool VisitFront(F&& visit) {
+        if (!Refill()) return false;
+        visit(taken_.front());
+        return true;
+    }
+    bool Pop(ReceivedPacket& entry) {
+        if (!Refill()) return false;
+        entry = std::move(taken_.front());
+        taken_.pop_front();
+        return true;
+    }
+
+private:
+    static constexpr int32_t kMost = 512;
+    bool Refill() {
+        if (taken_.empty()) fifo_.PopSome(taken_, kMost);
+        return !taken_.empty();
+    }
+    ReceiveFifo& fifo_;
+    std::deque<ReceivedPacket>& taken_;
+};
+
+template <typename Queue>
+void ReceiveFromQueue(Queue& fifo, const PacketSide& side, uint8_t* buffer, int32_t& length, int32_t* senderId,
+                      RecipientList* recipients, SenderShares* shares) {
     if (!buffer) {
         for (;;) {
             int32_t peeked = 0;
@@ -93,9 +123,21 @@ void ReceiveFromFifo(ReceiveFifo& fifo, const PacketSide& side, uint8_t* buffer,
     if (length > 0) std::memcpy(buffer, packet.Data() + start, static_cast<size_t>(length));
 }
 
+}  // namespace
+
+void ReceiveFromFifo(ReceiveFifo& fifo, const PacketSide& side, uint8_t* buffer, int32_t& length,
+                     int32_t* senderId, RecipientList* recipients, SenderShares* shares) {
+    ReceiveFromQueue(fifo, side, buffer, length, senderId, recipients, shares);
+}
+
 void QueuedEndpoint::Receive(uint8_t* buffer, int32_t& length, int32_t* senderId, RecipientList* recipients) {
-    if (!buffer && overflowing_.load() && receiveFifo_.IsEmpty()) RefillFromOverflow();
-    ReceiveFromFifo(receiveFifo_, side_, buffer, length, senderId, recipients, &shares_);
+    if (!buffer && overflowing_.load() && taken_.empty() && receiveFifo_.IsEmpty()) RefillFromOverflow();
+    if (batched_) {
+        TakenBatch batch(receiveFifo_, taken_);
+        ReceiveFromQueue(batch, side_, buffer, length, senderId, recipients, &shares_);
+    } else {
+        ReceiveFromFifo(receiveFifo_, side_, buffer, length, senderId, recipients, &shares_);
+    }
 }
 
 int32_t QueuedEndpoint::ParseReceived(const uint8_t* bytes, int32_t count, int32_t senderId) {
@@ -108,7 +150,7 @@ int32_t QueuedEndpoint::ParseReceived(const uint8_t* bytes, int32_t count, int32
 
 bool QueuedEndpoint::PushLocalPacket(MessageId id, int32_t senderId) {
     ReceivedPacket entry;
-    entry.packet = MakeLocalPacket(kPacketKindLocal, id);
+    entry.packet.emplace(std::move(*MakeLocalPacket(kPacketKindLocal, id)));
     entry.senderId = senderId;
     std::lock_guard<std::mutex> lock(overflowMutex_);
     if (overflow_.empty() && receiveFifo_.Push(std::move(entry))) return true;

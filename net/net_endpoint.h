@@ -74,6 +74,10 @@ public:
     // Packets one sender may have queued at once; 0 (the default) = no limit.
     void SetReceiveShare(int32_t packets) { shares_.SetShare(packets); }
     int32_t QueuedFrom(int32_t senderId) const { return shares_.Held(senderId); }
+    // The taking thread moves packets out of the shared queue many at a time (under one lock)
+    // and hands them out from its own list: for a server taking thousands a second. Only for
+    // an endpoint that never clears its queue from another thread while it runs.
+    void TakeInBatches() { batched_ = true; }
 
 protected:
     explicit QueuedEndpoint(const PacketSide& side, int32_t capacity = kReceiveFifoCapacity)
@@ -88,4 +92,6 @@ private:
     std::mutex overflowMutex_;
     std::deque<ReceivedPacket> overflow_;  // local packets that found the queue full
     std::atomic<bool> overflowing_{false};
+    bool batched_ = false;
+    std::deque<ReceivedPacket> taken_;  // moved out of the queue, not yet handed out (taking thread only)
 };

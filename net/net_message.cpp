@@ -1,11 +1,21 @@
 #include "net/net_message.h"
 
+#include <cstring>
+
 #include <algorithm>
 #include <utility>
 
 NetMessage::NetMessage(int32_t capacity)
     : bytes_(new uint8_t[static_cast<size_t>(std::max<int32_t>(capacity, 0))]()),
       capacity_(std::max<int32_t>(capacity, 0)) {}
+
+NetMessage::NetMessage(const void* bytes, int32_t count)
+    : bytes_(new uint8_t[static_cast<size_t>(std::max<int32_t>(count, 0))]),
+      capacity_(std::max<int32_t>(count, 0)),
+      cursor_(capacity_),
+      length_(capacity_) {
+    if (capacity_ > 0) std::memcpy(bytes_.get(), bytes, static_cast<size_t>(capacity_));
+}
 
 NetMessage::NetMessage(NetMessage&& other) noexcept
     : bytes_(std::move(other.bytes_)),

@@ -12,6 +12,9 @@
 class NetMessage {
 public:
     explicit NetMessage(int32_t capacity);
+    // A message holding a copy of count bytes, written and full (no zeroing first: a received
+    // packet is copied once).
+    NetMessage(const void* bytes, int32_t count);
     NetMessage(const NetMessage&) = delete;
     NetMessage& operator=(const NetMessage&) = delete;
     // A moved-from buffer is empty with capacity 0.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/debug_output.h"
 #include "net/log_limiter.h"
@@ -31,12 +32,60 @@ std::string LeftOut(int64_t skipped) {
 }
 }  // namespace
 
+namespace {
+// The packets of one read, queued together under one lock of the queue: network threads
+// then meet the game thread at the queue once a read, not twice a packet.
+class PacketBatch {
+public:
+    PacketBatch(const PacketSide& side, ReceiveFifo& fifo, PacketBudget* budget)
+        : side_(side), fifo_(fifo), budget_(budget), entries_(Entries()) {
+        entries_.clear();
+    }
+    ~PacketBatch() { Flush(); }
+
+    bool Full() const { return static_cast<int32_t>(entries_.size()) >= kMost; }
+    void Add(const uint8_t* packet, int32_t size, int32_t senderId) {
+        if (Full()) Flush();
+        ReceivedPacket& entry = entries_.emplace_back();
+        entry.packet.emplace(packet, size);
+        entry.senderId = senderId;
+    }
+    void Flush() {
+        if (entries_.empty()) return;
+        const int32_t count = static_cast<int32_t>(entries_.size());
+        const int32_t pushed = fifo_.PushSome(entries_.data(), count);
+        if (budget_) budget_->queued += pushed;
+        int64_t skipped = 0;
+        if (pushed < count && gFullLog.Allow(skipped)) {
+            DebugPrint("%sreceiveFifo FULL! Dropping Message.  Message Size: %d%s\n", side_.logPrefix,
+                       entries_[static_cast<size_t>(pushed)].packet->Length(), LeftOut(skipped).c_str());
+        }
+        entries_.clear();
+    }
+
+private:
+    static constexpr int32_t kMost = 256;
+    // One per network thread, kept from read to read so that a read allocates no list.
+    static std::vector<ReceivedPacket>& Entries() {
+        thread_local std::vector<ReceivedPacket> entries;
+        return entries;
+    }
+
+    const PacketSide& side_;
+    ReceiveFifo& fifo_;
+    PacketBudget* budget_;
+    std::vector<ReceivedPacket>& entries_;
+};
+}  // namespace
+
 int32_t ParsePackets(const PacketSide& side, const uint8_t* bytes, int32_t count, ReceiveFifo& fifo,
                      int32_t senderId, PacketBudget* budget) {
     if (count < 0) {
         DebugPrint("%sSize from socket was negative.  %d\n", side.logPrefix, count);
         return 0;
     }
+    PacketBatch batch(side, fifo, budget);
+    int32_t batched = 0;  // packets of this read so far, against the sender's room
     int32_t bytesParsed = 0;
     int32_t step = 0;
     for (;;) {
@@ -66,25 +115,15 @@ int32_t ParsePackets(const PacketSide& side, const uint8_t* bytes, int32_t count
         if (count - magic < totalSize) break;
 
         int64_t skipped = 0;
-        if (budget && budget->queued >= budget->room) {
+        if (budget && batched >= budget->room) {
             if (gShareLog.Allow(skipped)) {
                 DebugPrint("%sconnection %d holds its whole share of the receive queue! Dropping Message.%s\n",
                            side.logPrefix, senderId, LeftOut(skipped).c_str());
             }
             continue;
         }
-        if (fifo.IsFull()) {
-            if (gFullLog.Allow(skipped)) {
-                DebugPrint("%sreceiveFifo FULL! Dropping Message.  Message Size: %d%s\n", side.logPrefix, totalSize,
-                           LeftOut(skipped).c_str());
-            }
-            continue;
-        }
-        ReceivedPacket entry;
-        entry.packet = std::make_unique<NetMessage>(totalSize);
-        entry.packet->WriteBytes(bytes + magic, totalSize);
-        entry.senderId = senderId;
-        if (fifo.Push(std::move(entry)) && budget) ++budget->queued;  // full in the meantime: released here
+        batch.Add(bytes + magic, totalSize, senderId);
+        ++batched;
     }
     if (bytesParsed > count) {
         DebugPrint("%sbytesParsed is greater than the size! bp:%d size:%d\n", side.logPrefix, bytesParsed,

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "base/fifo.h"
 #include "net/net_message.h"
@@ -11,7 +12,8 @@
 inline constexpr int32_t kReceiveFifoCapacity = 10000;  // at most 9999 packets
 
 struct ReceivedPacket {
-    std::unique_ptr<NetMessage> packet;
+    // Kept in the queue's slot itself, so a packet costs one allocation (its bytes).
+    std::optional<NetMessage> packet;
     int32_t senderId = 0;
 };
 

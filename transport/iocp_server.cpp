@@ -302,6 +302,7 @@ struct IOCPServer::Impl : SocketEventHandler {
 IOCPServer::IOCPServer(IOCPServerSettings settings)
     : QueuedEndpoint(kServerSide), impl_(std::make_unique<Impl>(*this, settings)) {
     SetReceiveShare(settings.maxQueuedPackets);
+    TakeInBatches();
 }
 
 IOCPServer::~IOCPServer() {

@@ -228,7 +228,7 @@ TEST(Receive, TakeReportsRecipientsAndNeverCopiesPastThePacket) {
     const auto payload = PayloadOf(kMsgMoney, {9});
     const RecipientList two{42, 43};
     const auto bytes = BuildPacket(kPacketKindToClient, payload.data(), 8, &two);
-    entry.packet = std::make_unique<NetMessage>(static_cast<int32_t>(bytes.size()));
+    entry.packet.emplace(static_cast<int32_t>(bytes.size()));
     entry.packet->WriteBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
     entry.senderId = 3;
     fifo.Push(std::move(entry));
@@ -293,4 +293,50 @@ TEST(ReceivePump, ServerPumpPassesSendersAndLinkedEndpointsTalk) {
     EXPECT_EQ(sent[0].recipients, onlyBob);
     EXPECT_TRUE(sent[1].broadcast);
     EXPECT_TRUE(server.Sent().empty());
+}
+
+// A server that takes packets out of its queue in batches hands them out exactly as one that
+// takes them one by one: each sender's in order, "accept" first and "close" last, packets
+// queued while a batch is being handed out after it; a sender's share is freed as its
+// packets are handed out, not when they leave the queue in a batch.
+TEST(Receive, TakingInBatchesKeepsEverySendersOrderAndShare) {
+    MemoryEndpoint server(kServerSide);
+    server.TakeInBatches();
+    server.SetReceiveShare(2000);
+    std::vector<std::pair<int32_t, int32_t>> expected;  // sender, number (-1 accept, -2 close)
+    const auto deliver = [&](int32_t sender, int32_t number) {
+        const auto payload = PayloadOf(kMsgSchat, {number});
+        server.Deliver(sender, payload.data(), 8);
+        expected.emplace_back(sender, number);
+    };
+    for (int32_t sender : {7, 8}) {
+        server.DeliverLocal(sender, kMsgAccept);
+        expected.emplace_back(sender, -1);
+    }
+    for (int32_t i = 0; i < 1200; ++i) deliver(7 + i % 2, i);
+
+    std::vector<std::pair<int32_t, int32_t>> seen;
+    const auto takeOne = [&] {
+        int32_t length = 0;
+        server.Receive(nullptr, length);
+        if (length == 0) return false;
+        uint8_t buffer[8] = {};
+        int32_t sender = 0;
+        server.Receive(buffer, length, &sender);
+        const auto id = static_cast<MessageId>(ReadLittleInt(buffer));
+        seen.emplace_back(sender, id == kMsgAccept ? -1 : id == kMsgClose ? -2 : ReadLittleInt(buffer + 4));
+        return true;
+    };
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(takeOne());
+    // Ten handed out, the rest of the first batch still waits in the taker's hands.
+    EXPECT_EQ(server.QueuedFrom(7) + server.QueuedFrom(8), 1200 - 8);
+    for (int32_t i = 1200; i < 1300; ++i) deliver(7 + i % 2, i);
+    for (int32_t sender : {7, 8}) {
+        server.DeliverLocal(sender, kMsgClose);
+        expected.emplace_back(sender, -2);
+    }
+    while (takeOne()) {
+    }
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(server.QueuedFrom(7) + server.QueuedFrom(8), 0);
 }
