@@ -32,7 +32,7 @@ protected:
     // Logs in every (id, name); names starting with "Admin" get account level 1.
     void LogIn(const std::vector<std::pair<int32_t, std::string>>& players) {
         for (const auto& [id, name] : players) {
-            UserFileSpec user;
+            UserFileFields user;
             user.level = name.rfind("Admin", 0) == 0 ? 1 : 0;
             user.name = name;
             user.password = "pw";

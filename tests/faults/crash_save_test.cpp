@@ -59,8 +59,8 @@ int32_t MoneyOnDisk(const std::filesystem::path& folder, const std::string& name
     return LoadUser(folder / UserFilePath(name.c_str()), player) ? player.money_ : -1;
 }
 
-UserFileSpec AccountFile(const std::string& name, int userId, int money) {
-    UserFileSpec account;
+UserFileFields AccountFile(const std::string& name, int userId, int money) {
+    UserFileFields account;
     account.name = name;
     account.password = "pw";
     account.userId = userId;

@@ -9,8 +9,8 @@
 #include "tests/server/user_files.h"
 
 namespace {
-UserFileSpec Account(const std::string& name, int userId) {
-    UserFileSpec account;
+UserFileFields Account(const std::string& name, int userId) {
+    UserFileFields account;
     account.name = name;
     account.password = "pw";
     account.userId = userId;

@@ -30,13 +30,13 @@ protected:
     void TearDown() override { fs::remove_all(folder_); }
 
     void Account(const std::string& file, const std::string& name, int userId, int level, int money) {
-        UserFileSpec spec;
-        spec.name = name;
-        spec.password = "oldpass";
-        spec.userId = userId;
-        spec.level = level;
-        spec.money = money;
-        std::ofstream(folder_ / "users" / file) << UserFile(spec);
+        UserFileFields account;
+        account.name = name;
+        account.password = "oldpass";
+        account.userId = userId;
+        account.level = level;
+        account.money = money;
+        std::ofstream(folder_ / "users" / file) << UserFile(account);
     }
     ServerPlayer Read(const std::string& name) {
         ServerPlayer player(0, CurrentCalendarTime());

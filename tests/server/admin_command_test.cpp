@@ -33,12 +33,12 @@ CommandRun Admin(const std::string& folder, const std::string& arguments, const 
 }
 
 std::string Account(const std::string& name, int userId) {
-    UserFileSpec spec;
-    spec.name = name;
-    spec.password = "pw";
-    spec.userId = userId;
-    spec.money = 5;
-    return UserFile(spec);
+    UserFileFields account;
+    account.name = name;
+    account.password = "pw";
+    account.userId = userId;
+    account.money = 5;
+    return UserFile(account);
 }
 
 TEST(AdminCommand, RefusedWhileTheServerRunsAndWorkingOnceItHasStopped) {

@@ -31,7 +31,7 @@ std::map<std::string, std::string> ReadTree(const fs::path& folder) {
 }
 
 TEST(Backup, RestoredIntoAFreshFolderTheAccountsLogIn) {
-    UserFileSpec carol;
+    UserFileFields carol;
     carol.name = "carol";
     carol.password = "pw";
     carol.userId = 31;

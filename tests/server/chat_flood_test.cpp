@@ -72,7 +72,7 @@ protected:
         CoreServerTest::SetUp();
         std::ofstream(Path(UserPath("Talker"))) << TraderFile("Talker", 71, 0);
         std::ofstream(Path(UserPath("Listener"))) << TraderFile("Listener", 72, 0);
-        UserFileSpec boss;
+        UserFileFields boss;
         boss.name = "Boss";
         boss.password = "pw";
         boss.level = 1;

@@ -32,8 +32,8 @@ std::vector<Slot> Entries(const Received& change, int32_t* flag = nullptr) {
     return slots;
 }
 
-UserFileSpec Player(const std::string& name, int id, std::map<int, std::pair<int, int>> items) {
-    UserFileSpec account;
+UserFileFields Player(const std::string& name, int id, std::map<int, std::pair<int, int>> items) {
+    UserFileFields account;
     account.name = name;
     account.password = "pw";
     account.userId = id;

@@ -15,7 +15,7 @@ namespace {
 const std::string kStartingPet = DesignBlock("Starter", -1);
 
 std::string OfflineUser() {
-    UserFileSpec account;
+    UserFileFields account;
     account.name = "Offline";
     account.password = "right";
     return UserFile(account);
@@ -167,21 +167,21 @@ TEST_F(LoginTest, ALongerNameIsTheSameAccountCutTo25) {
 }
 
 TEST(LoginFiles, BansAndOldFilesAndPlainPasswords) {
-    UserFileSpec banned;
+    UserFileFields banned;
     banned.name = "Banned";
     banned.password = "pw";
     banned.banTime = DateFromNow(30);
     banned.banFlag = 1;
-    UserFileSpec almost = banned;
+    UserFileFields almost = banned;
     almost.name = "Almost";
     almost.userId = 501;
     almost.banTime = DateFromNow(0);  // ends within the minute
-    UserFileSpec forever;
+    UserFileFields forever;
     forever.name = "Forever";
     forever.password = "pw";
     forever.userId = 502;
     forever.level = 10;
-    UserFileSpec old;
+    UserFileFields old;
     old.version = "0.210000";
     old.name = "OldTimer";
     old.password = "OldPass";
@@ -190,7 +190,7 @@ TEST(LoginFiles, BansAndOldFilesAndPlainPasswords) {
     old.occupiedPet = true;
     old.items = {{3, {4, 9}}};  // grade 9 is limited to 7
 
-    UserFileSpec designer;
+    UserFileFields designer;
     designer.name = "Designer";
     designer.password = "pw";
     designer.userId = 504;

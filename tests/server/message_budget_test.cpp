@@ -74,7 +74,7 @@ protected:
 
     void SetUp() override {
         CoreServerTest::SetUp();
-        UserFileSpec boss;  // an administrator: the chat limit would stop anyone else first
+        UserFileFields boss;  // an administrator: the chat limit would stop anyone else first
         boss.name = "Boss";
         boss.password = "pw";
         boss.level = 1;

@@ -338,7 +338,7 @@ TEST(MetricsServer, ThePageOfARunningServerFollowsLoginsPlayersMessagesAndDiscon
 // its connection closes, nor a wrong password's closed connection as a plain close.
 TEST(MetricsServer, DisconnectsAreCountedOnceUnderTheirReason) {
     const uint16_t metricsPort = FreeLoopbackPort();
-    UserFileSpec dave;
+    UserFileFields dave;
     dave.name = "Dave";
     dave.password = "right";
     // The game clock runs 100 times faster: the 180 s idle limit passes in 1.8 s.

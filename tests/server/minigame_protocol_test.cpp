@@ -166,7 +166,7 @@ TEST(Minigames, StartsStopsRewardsAndAgeing) {
 
 TEST(Minigames, GamesEndOnTheServerWhenTheWindowRunsOutOrThePlayerLeavesTheWorld) {
     // The game clock runs 100 times faster: the 900 s window passes in 9 s.
-    UserFileSpec boss;
+    UserFileFields boss;
     boss.name = "Boss";
     boss.password = "pw";
     boss.userId = 52;

@@ -47,7 +47,7 @@ protected:
     }
 
     void WriteUser(const std::string& name, int userId, const std::string& passwordLine, int money = 0) {
-        UserFileSpec account;
+        UserFileFields account;
         account.name = name;
         account.password = passwordLine;
         account.userId = userId;
@@ -180,7 +180,7 @@ TEST_F(ServerCore, ACreditForAnAbsentDesignerOutlivesARestartAndIsPaidOnce) {
     server_.reset();  // the files below are read at the start
     WriteUser("Designer", 700, "pw", 10);
     std::ofstream(Path("users/buyer.usr")) << [] {
-        UserFileSpec buyer;
+        UserFileFields buyer;
         buyer.name = "Buyer";
         buyer.password = "pw";
         buyer.userId = 600;
@@ -282,7 +282,7 @@ TEST_F(ServerCore, ShutdownWritesTheBookEvenWhenNothingChanged) {
 // which removes the old one (with its password in the clear) once the new one is on disk.
 TEST_F(ServerCore, AnAccountFileOfOtherCapitalsIsReplacedByOneLowerCaseFile) {
     CheapPasswordHashes cheapHashes;  // the plain password is hashed at the login; under a sanitizer that is slow
-    UserFileSpec account;
+    UserFileFields account;
     account.name = "Oldie";
     account.password = "pw";
     account.userId = 42;
@@ -318,7 +318,7 @@ TEST_F(ServerCore, OfTwoFilesOfOneAccountTheNewerIsKept) {
         server_.reset();
         std::filesystem::remove_all(Path("users"));
         std::filesystem::create_directories(Path("users"));
-        UserFileSpec account;
+        UserFileFields account;
         account.name = "Twin";
         account.password = "pw";
         account.money = 1;
@@ -448,7 +448,7 @@ TEST_F(ServerCore, ShortAndGarbledMessagesAreDroppedWithoutHarm) {
 }
 
 TEST(UserFileReading, AFileCutShortAnywhereLoadsWhatItHolds) {
-    UserFileSpec account;
+    UserFileFields account;
     account.name = "Cut";
     account.password = "pw";
     account.money = 12;

@@ -28,7 +28,7 @@ using ShownInventory = std::array<ShownItem, 35>;
 // A user file with a walking pet, items (slot -> kind, grade) and money.
 inline std::string TraderFile(const std::string& name, int userId, int money,
                               std::map<int, std::pair<int, int>> items = {}) {
-    UserFileSpec account;
+    UserFileFields account;
     account.name = name;
     account.password = "pw";
     account.userId = userId;

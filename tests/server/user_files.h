@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-struct UserFileSpec {
+struct UserFileFields {
     std::string version = "0.340000";
     int userId = 500;
     int level = 0;
@@ -29,7 +29,7 @@ inline std::string DesignBlock(const std::string& name, int marker, bool withFla
            (withFlags ? "7 0 0 0 1.000000 0.000000 1.000000 0\n" : "7 0 0 0 1.000000 0.000000 1.000000\n") + "0\n";
 }
 
-inline std::string UserFile(const UserFileSpec& account) {
+inline std::string UserFile(const UserFileFields& account) {
     const bool old = account.version != "0.340000";
     const bool flags = !old;  // part lines carry flags from 0.33
     std::string text = account.version + "\n" + std::to_string(account.userId) + " " + std::to_string(account.level) + "\n";
@@ -71,7 +71,7 @@ inline std::string UserFile(const UserFileSpec& account) {
 
 // An administrator's account (level 1) with a plain password.
 inline std::string AdministratorFile(const std::string& name, const std::string& password, int userId) {
-    UserFileSpec account;
+    UserFileFields account;
     account.name = name;
     account.password = password;
     account.level = 1;

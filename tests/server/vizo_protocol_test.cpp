@@ -20,9 +20,9 @@
 namespace {
 constexpr int32_t kMaxInt = std::numeric_limits<int32_t>::max();
 
-UserFileSpec Account(const std::string& name, int id, int money, std::map<int, std::pair<int, int>> items = {},
+UserFileFields Account(const std::string& name, int id, int money, std::map<int, std::pair<int, int>> items = {},
                      int level = 0) {
-    UserFileSpec account;
+    UserFileFields account;
     account.name = name;
     account.password = "pw";
     account.displayName = name;
@@ -40,7 +40,7 @@ std::string UserPath(const std::string& name) {
 }
 
 // A user file whose five farm slots all hold pets.
-std::string FullFarmFile(const UserFileSpec& account) {
+std::string FullFarmFile(const UserFileFields& account) {
     std::string text = UserFile(account);
     const std::string empty = "-1.000000 30.000000 0.000000 0.000000 0 0 0 0\n";
     const std::string occupied = "3.000000 30.000000 0.000000 0.000000 128 128 128 0\n";
@@ -286,7 +286,7 @@ TEST(VizoProtocol, GroundPotionsMakeThePetAndAreUsedUp) {
     // cordial of grade 2 adds 3 (13 mod 7 is not 1, so it is not halved).
     const std::map<int, std::pair<int, int>> ground = {
         {20, {3, 7}}, {21, {2, 5}}, {22, {3, 4}}, {24, {4, 2}}, {3, {6, 6}}};
-    UserFileSpec account = Account("Mixer", 30, 40, ground);
+    UserFileFields account = Account("Mixer", 30, 40, ground);
     account.occupiedPet = true;
     ServerProcess server({{UserPath("Mixer"), UserFile(account)},
                           {"petTemplateLibrary.dat", Book({Entry(30, 10, "Dana", 0)})}});
@@ -411,7 +411,7 @@ TEST(VizoProtocol, AdministratorsClearFlagsAndDelete) {
 }
 
 TEST(VizoProtocol, SavingPublishingAndSavingOverAPublishedSlot) {
-    UserFileSpec admin = Account("Ada", 50, 0, {}, 1);
+    UserFileFields admin = Account("Ada", 50, 0, {}, 1);
     admin.savedDesign = true;  // slot 2 holds the design with book id 44
     ServerProcess server({{UserPath("Ada"), UserFile(admin)},
                           {UserPath("Dana"), UserFile(Account("Dana", 10, 25))},
@@ -556,7 +556,7 @@ TEST(VizoProtocol, DamagedOrOlderBookStartsEmptyAndIsKept) {
 }
 
 TEST(VizoProtocol, WorldPlayersMayObjectButNotBuyOrBrowse) {
-    UserFileSpec walking = Account("Walker", 70, 50);
+    UserFileFields walking = Account("Walker", 70, 50);
     walking.occupiedPet = true;  // a pet to walk with
     ServerProcess server({{UserPath("Walker"), UserFile(walking)},
                           {UserPath("Bert"), UserFile(Account("Bert", 11, 50))},
@@ -585,7 +585,7 @@ TEST(VizoProtocol, WorldPlayersMayObjectButNotBuyOrBrowse) {
 }
 
 TEST(VizoProtocol, ReleasingAPetFreesItsSlot) {
-    UserFileSpec account = Account("Rita", 60, 30);
+    UserFileFields account = Account("Rita", 60, 30);
     account.occupiedPet = true;
     ServerProcess server({{UserPath("Rita"), UserFile(account)},
                           {"petTemplateLibrary.dat", Book({Entry(30, 10, "Dana")})}});

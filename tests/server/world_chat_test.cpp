@@ -13,7 +13,7 @@ namespace {
 const std::string kStartingPet = DesignBlock("Starter", -1);
 
 std::string Admin() {
-    UserFileSpec account;
+    UserFileFields account;
     account.name = "Boss";
     account.password = "pw";
     account.level = 1;

@@ -72,7 +72,7 @@ void RemoveScratch() {
 }
 
 std::string Account(const std::string& name, int level, int userId, bool trader) {
-    UserFileSpec account;
+    UserFileFields account;
     account.name = name;
     account.password = gPasswordLine;
     account.level = level;
