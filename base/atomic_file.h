@@ -19,6 +19,9 @@ bool IsAtomicTemporaryName(std::string_view fileName);
 // Removes the temporaries left in folder (not its subfolders) by a crash; returns how many.
 int RemoveAtomicTemporaries(const std::string& folder);
 
+// Reads the whole of a file into text; false when it cannot be opened.
+bool ReadWholeFile(const std::string& path, std::string& text);
+
 // Creates a folder (and its parents) when it is missing. Returns whether it exists now.
 bool EnsureFolder(const std::string& path);
 

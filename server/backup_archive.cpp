@@ -2,8 +2,6 @@
 
 #include <archive.h>
 #include <archive_entry.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -11,20 +9,13 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "base/atomic_file.h"
 #include "base/debug_output.h"
 #include "server/durable_remove.h"
 
 namespace {
 constexpr char kPrefix[] = "wenlow-";
 constexpr char kSuffix[] = ".tar.gz";
-
-bool FlushToDisk(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
-}
 }  // namespace
 
 std::string BackupArchiveName(std::time_t when) {
@@ -52,11 +43,17 @@ bool IsBackupArchiveName(const std::string& name) {
 }
 
 bool WriteBackupArchive(const std::string& path, const std::vector<BackupFile>& files, std::time_t when) {
-    const std::string partial = path + ".part";
+    // Compressed into memory, then written as every file of the server is (temporary, fsync,
+    // rename), so a crash never leaves a half archive under a backup's name.
+    std::string compressed;
+    const auto append = [](archive*, void* text, const void* bytes, size_t count) -> la_ssize_t {
+        static_cast<std::string*>(text)->append(static_cast<const char*>(bytes), count);
+        return static_cast<la_ssize_t>(count);
+    };
     archive* out = archive_write_new();
     archive_write_add_filter_gzip(out);
     archive_write_set_format_pax_restricted(out);
-    bool ok = archive_write_open_filename(out, partial.c_str()) == ARCHIVE_OK;
+    bool ok = archive_write_open(out, &compressed, nullptr, append, nullptr) == ARCHIVE_OK;
     archive_entry* entry = archive_entry_new();
     for (const BackupFile& file : files) {
         if (!ok) break;
@@ -72,20 +69,10 @@ bool WriteBackupArchive(const std::string& path, const std::vector<BackupFile>& 
                   static_cast<la_ssize_t>(file.contents.size()));
     }
     archive_entry_free(entry);
-    if (!ok) DebugPrintLine("Backup: could not write %s: %s", partial.c_str(), archive_error_string(out));
+    if (!ok) DebugPrintLine("Backup: could not make %s: %s", path.c_str(), archive_error_string(out));
     ok = archive_write_close(out) == ARCHIVE_OK && ok;
     archive_write_free(out);
-    std::error_code error;
-    if (ok && FlushToDisk(partial)) {
-        std::filesystem::rename(partial, path, error);
-        if (!error) {
-            FlushToDisk(std::filesystem::path(path).parent_path().string());
-            return true;
-        }
-    }
-    DebugPrintLine("Backup: could not finish %s", path.c_str());
-    std::filesystem::remove(partial, error);
-    return false;
+    return ok && WriteFileAtomically(path, compressed);
 }
 
 std::vector<std::string> ListBackupArchives(const std::string& folder) {

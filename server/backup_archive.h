@@ -1,8 +1,7 @@
 #pragma once
 // Backup archives of a server's data folder: gzip-compressed tar files named by the local
 // date and time they were taken ("wenlow-YYYY-MM-DD-HHMMSS.tar.gz"), so that their names
-// sort in the order they were taken. An archive is written beside its final name and renamed
-// into place once it is on disk, so a crash never leaves a half archive under a backup's name.
+// sort in the order they were taken.
 
 #include <ctime>
 #include <string>

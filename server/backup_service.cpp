@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "base/atomic_file.h"
 #include "base/debug_output.h"
@@ -14,15 +12,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-bool ReadFileText(const fs::path& path, std::string& text) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    text = contents.str();
-    return !file.bad();
-}
-
 fs::path FolderOf(const std::string& dataFolder) { return fs::path(dataFolder.empty() ? "." : dataFolder).lexically_normal(); }
 
 // path relative to folder with '/', or empty when it lies outside.
@@ -66,7 +55,7 @@ std::vector<BackupFile> CollectBackupFiles(const std::string& dataFolder, const 
             BackupFile file{relative, {}};
             // A file can go between the listing and the reading (an account file of other
             // capitals replaced): it is simply not in the backup.
-            if (ReadFileText(entry.path(), file.contents)) files.push_back(std::move(file));
+            if (ReadWholeFile(entry.path().string(), file.contents)) files.push_back(std::move(file));
         }
     }
     for (auto& [relative, text] : texts) files.push_back({relative, std::move(text)});

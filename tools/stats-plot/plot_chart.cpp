@@ -52,6 +52,15 @@ void Text(cairo_t* cr, double x, double y, const std::string& text, double align
     cairo_show_text(cr, text.c_str());
 }
 
+// A light grey grid line; leaves the dark text colour set for the label that follows.
+void GridLine(cairo_t* cr, double x0, double y0, double x1, double y1) {
+    cairo_set_source_rgb(cr, 0.88, 0.88, 0.88);
+    cairo_move_to(cr, x0, y0);
+    cairo_line_to(cr, x1, y1);
+    cairo_stroke(cr);
+    cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
+}
+
 std::string ValueText(double value, double step) {
     char text[32];
     if (step >= 1.0 || value == 0.0) {
@@ -90,11 +99,7 @@ void DrawChart(cairo_t* cr, const SeriesFile& series, size_t index, bool means, 
     cairo_set_line_width(cr, 1);
     for (double value = scale.low; value <= scale.high + scale.step / 2; value += scale.step) {
         const double row = std::round(y(value)) + 0.5;
-        cairo_set_source_rgb(cr, 0.88, 0.88, 0.88);
-        cairo_move_to(cr, left, row);
-        cairo_line_to(cr, right, row);
-        cairo_stroke(cr);
-        cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
+        GridLine(cr, left, row, right, row);
         Text(cr, left - 8, row + 4, ValueText(value, scale.step), 1.0);
     }
     const int64_t step = TimeStep(lastTime - firstTime);
@@ -102,11 +107,7 @@ void DrawChart(cairo_t* cr, const SeriesFile& series, size_t index, bool means, 
     const int64_t firstTick = (firstTime + step - 1) / step * step;
     for (int64_t time = firstTick; time <= lastTime; time += step) {
         const double column = std::round(x(time)) + 0.5;
-        cairo_set_source_rgb(cr, 0.88, 0.88, 0.88);
-        cairo_move_to(cr, column, plotTop);
-        cairo_line_to(cr, column, plotBottom);
-        cairo_stroke(cr);
-        cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
+        GridLine(cr, column, plotTop, column, plotBottom);
         // The date on every label over a long span, else on the first and at midnight.
         const bool date = withDate || time == firstTick || time % 86400 == 0;
         Text(cr, column, plotBottom + 16, TimeLabel(time, date), 0.5);
