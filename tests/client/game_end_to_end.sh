@@ -138,12 +138,21 @@ for _ in $(seq 1 15); do
 done
 [ "$opened" = 1 ] || fail "no adoption dialog after selecting the pet"
 empty_pets=$(grep -o -- "-1.000000" "$user_file" | wc -l)
-click 400 367       # Confirm
-for _ in $(seq 1 50); do
-  [ "$(grep -o -- "-1.000000" "$user_file" | wc -l)" -gt "$empty_pets" ] && break
-  sleep 0.1
+# Confirm. On a loaded machine a frame can outlast the pointer's hover, and a press on a
+# button that was not yet under the pointer does not count: while the dialog still shows,
+# the press is tried again.
+released=0
+for attempt in 1 2 3; do
+  click 400 367
+  for _ in $(seq 1 50); do
+    [ "$(grep -o -- "-1.000000" "$user_file" | wc -l)" -gt "$empty_pets" ] && { released=1; break; }
+    sleep 0.1
+  done
+  [ "$released" = 1 ] && break
+  shot "d7-confirm-$attempt"
+  above "$(mean "d7-confirm-$attempt" 120 470 580 25)" 0.85 || break
 done
-[ "$(grep -o -- "-1.000000" "$user_file" | wc -l)" -gt "$empty_pets" ] || fail "the pet's slot is not empty in the user file"
+[ "$released" = 1 ] || fail "the pet's slot is not empty in the user file (confirm pressed $attempt times; dialog region mean $(mean "d7-confirm-$attempt" 120 470 580 25))"
 shot d8
 [ "$(pet_at d8)" -lt 50 ] || fail "the pet is still on the farm after its adoption"
 stop_game
