@@ -11,7 +11,7 @@ namespace {
 // The payload length of a queued packet, or -1 when the packet cannot be delivered: too
 // short to hold a header, recipients present (nothing this system sends has any), or no
 // payload at all (which would otherwise read as an empty queue and stall it).
-int32_t DeliverablePayloadLength(const NetMessage& packet) {
+int32_t DeliverablePayloadLength(const QueuedPacket& packet) {
     if (packet.Length() < kPacketHeaderSize) return -1;
     const int32_t n = ReadLittleInt(packet.Data() + 12);
     if (n != 0) return -1;
@@ -22,18 +22,18 @@ int32_t DeliverablePayloadLength(const NetMessage& packet) {
 // On the server, a connection event ("accept", "close") that the endpoint did not make
 // itself: a client sent it to end or reset its own record behind the server's back. (The
 // client does take "close" from its server, which sends it to a player gone idle.)
-bool IsForgedConnectionEvent(const PacketSide& side, const NetMessage& packet) {
+bool IsForgedConnectionEvent(const PacketSide& side, const QueuedPacket& packet) {
     if (side.acceptedKind != kPacketKindToServer || packet.Length() < kPacketHeaderSize + 4) return false;
     const MessageId id = static_cast<MessageId>(ReadLittleInt(packet.Data() + kPacketHeaderSize));
     return (id == kMsgAccept || id == kMsgClose) && ReadLittleInt(packet.Data() + 8) != kPacketKindLocal;
 }
 
-bool IsLocalPacket(const NetMessage& packet) {
+bool IsLocalPacket(const QueuedPacket& packet) {
     return packet.Length() >= 12 && ReadLittleInt(packet.Data() + 8) == kPacketKindLocal;
 }
 
 void TakeOffShare(SenderShares* shares, const ReceivedPacket& entry) {
-    if (shares && entry.packet && !IsLocalPacket(*entry.packet)) shares->Taken(entry.senderId);
+    if (shares && entry.packet && !IsLocalPacket(entry.packet)) shares->Taken(entry.senderId);
 }
 }  // namespace
 
@@ -42,28 +42,29 @@ namespace {
 // by one as if from the queue itself.
 class TakenBatch {
 public:
-    TakenBatch(ReceiveFifo& fifo, std::deque<ReceivedPacket>& taken) : fifo_(fifo), taken_(taken) {}
+    TakenBatch(ReceiveFifo& fifo, TakenPackets& taken) : fifo_(fifo), taken_(taken) {}
     template <typename F>
     bool VisitFront(F&& visit) {
         if (!Refill()) return false;
-        visit(taken_.front());
+        visit(taken_.entries[taken_.next]);
         return true;
     }
     bool Pop(ReceivedPacket& entry) {
         if (!Refill()) return false;
-        entry = std::move(taken_.front());
-        taken_.pop_front();
+        entry = std::move(taken_.entries[taken_.next++]);
         return true;
     }
 
 private:
     static constexpr int32_t kMost = 512;
     bool Refill() {
-        if (taken_.empty()) fifo_.PopSome(taken_, kMost);
-        return !taken_.empty();
+        if (!taken_.AllHandedOut()) return true;
+        taken_.entries.clear();
+        taken_.next = 0;
+        return fifo_.PopSome(taken_.entries, kMost) > 0;
     }
     ReceiveFifo& fifo_;
-    std::deque<ReceivedPacket>& taken_;
+    TakenPackets& taken_;
 };
 
 template <typename Queue>
@@ -74,8 +75,8 @@ void ReceiveFromQueue(Queue& fifo, const PacketSide& side, uint8_t* buffer, int3
             int32_t peeked = 0;
             bool forged = false;
             const bool any = fifo.VisitFront([&](const ReceivedPacket& entry) {
-                peeked = DeliverablePayloadLength(*entry.packet);
-                forged = peeked > 0 && IsForgedConnectionEvent(side, *entry.packet);
+                peeked = DeliverablePayloadLength(entry.packet);
+                forged = peeked > 0 && IsForgedConnectionEvent(side, entry.packet);
             });
             if (!any) {
                 length = 0;
@@ -108,7 +109,7 @@ void ReceiveFromQueue(Queue& fifo, const PacketSide& side, uint8_t* buffer, int3
         return;
     }
     TakeOffShare(shares, entry);
-    const NetMessage& packet = *entry.packet;
+    const QueuedPacket& packet = entry.packet;
     if (senderId) *senderId = entry.senderId;
     if (recipients) recipients->clear();
     int32_t n = packet.Length() >= 16 ? ReadLittleInt(packet.Data() + 12) : 0;
@@ -131,7 +132,7 @@ void ReceiveFromFifo(ReceiveFifo& fifo, const PacketSide& side, uint8_t* buffer,
 }
 
 void QueuedEndpoint::Receive(uint8_t* buffer, int32_t& length, int32_t* senderId, RecipientList* recipients) {
-    if (!buffer && overflowing_.load() && taken_.empty() && receiveFifo_.IsEmpty()) RefillFromOverflow();
+    if (!buffer && overflowing_.load() && taken_.AllHandedOut() && receiveFifo_.IsEmpty()) RefillFromOverflow();
     if (batched_) {
         TakenBatch batch(receiveFifo_, taken_);
         ReceiveFromQueue(batch, side_, buffer, length, senderId, recipients, &shares_);
@@ -145,12 +146,14 @@ int32_t QueuedEndpoint::ParseReceived(const uint8_t* bytes, int32_t count, int32
     budget.room = overflowing_.load() ? 0 : shares_.Room(senderId);
     const int32_t used = ParsePackets(side_, bytes, count, receiveFifo_, senderId, &budget);
     shares_.Added(senderId, budget.queued);
+    if (budget.dropped > 0) dropped_.fetch_add(static_cast<uint64_t>(budget.dropped), std::memory_order_relaxed);
     return used;
 }
 
 bool QueuedEndpoint::PushLocalPacket(MessageId id, int32_t senderId) {
     ReceivedPacket entry;
-    entry.packet.emplace(std::move(*MakeLocalPacket(kPacketKindLocal, id)));
+    const std::unique_ptr<NetMessage> local = MakeLocalPacket(kPacketKindLocal, id);
+    entry.packet.Assign(local->Data(), local->Length());
     entry.senderId = senderId;
     std::lock_guard<std::mutex> lock(overflowMutex_);
     if (overflow_.empty() && receiveFifo_.Push(std::move(entry))) return true;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <vector>
 
 #include "net/packet.h"
 #include "net/packet_parser.h"
@@ -49,12 +50,23 @@ public:
     // The server: bytes queued for sending that the sockets have not taken yet, over every
     // connection. Takes each connection's send lock in turn: not for every tick.
     virtual uint64_t QueuedSendBytes() const { return 0; }
+    // Complete packets read from the network and dropped because the receive queue, or the
+    // sender's share of it, was full; over the endpoint's life.
+    virtual uint64_t ReceiveDropped() const { return 0; }
 };
 
 // Peek/take over a receive queue, for any endpoint that keeps one. With shares, every packet
 // that leaves the queue (taken or dropped) is taken off its sender's count.
 void ReceiveFromFifo(ReceiveFifo& fifo, const PacketSide& side, uint8_t* buffer, int32_t& length,
                      int32_t* senderId, RecipientList* recipients, SenderShares* shares = nullptr);
+
+// Packets the taking thread has moved out of the shared queue: entries[next ..] are still
+// to be handed out.
+struct TakenPackets {
+    std::vector<ReceivedPacket> entries;
+    size_t next = 0;
+    bool AllHandedOut() const { return next >= entries.size(); }
+};
 
 class QueuedEndpoint : public NetEndpoint {
 public:
@@ -74,6 +86,7 @@ public:
     // Packets one sender may have queued at once; 0 (the default) = no limit.
     void SetReceiveShare(int32_t packets) { shares_.SetShare(packets); }
     int32_t QueuedFrom(int32_t senderId) const { return shares_.Held(senderId); }
+    uint64_t ReceiveDropped() const override { return dropped_.load(std::memory_order_relaxed); }
     // The taking thread moves packets out of the shared queue many at a time (under one lock)
     // and hands them out from its own list: for a server taking thousands a second. Only for
     // an endpoint that never clears its queue from another thread while it runs.
@@ -92,6 +105,7 @@ private:
     std::mutex overflowMutex_;
     std::deque<ReceivedPacket> overflow_;  // local packets that found the queue full
     std::atomic<bool> overflowing_{false};
+    std::atomic<uint64_t> dropped_{0};
     bool batched_ = false;
-    std::deque<ReceivedPacket> taken_;  // moved out of the queue, not yet handed out (taking thread only)
+    TakenPackets taken_;  // moved out of the queue, not yet handed out (taking thread only)
 };

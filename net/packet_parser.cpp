@@ -47,18 +47,21 @@ public:
     void Add(const uint8_t* packet, int32_t size, int32_t senderId) {
         if (Full()) Flush();
         ReceivedPacket& entry = entries_.emplace_back();
-        entry.packet.emplace(packet, size);
+        entry.packet.Assign(packet, size);
         entry.senderId = senderId;
     }
     void Flush() {
         if (entries_.empty()) return;
         const int32_t count = static_cast<int32_t>(entries_.size());
         const int32_t pushed = fifo_.PushSome(entries_.data(), count);
-        if (budget_) budget_->queued += pushed;
+        if (budget_) {
+            budget_->queued += pushed;
+            budget_->dropped += count - pushed;
+        }
         int64_t skipped = 0;
         if (pushed < count && gFullLog.Allow(skipped)) {
             DebugPrint("%sreceiveFifo FULL! Dropping Message.  Message Size: %d%s\n", side_.logPrefix,
-                       entries_[static_cast<size_t>(pushed)].packet->Length(), LeftOut(skipped).c_str());
+                       entries_[static_cast<size_t>(pushed)].packet.Length(), LeftOut(skipped).c_str());
         }
         entries_.clear();
     }
@@ -116,6 +119,7 @@ int32_t ParsePackets(const PacketSide& side, const uint8_t* bytes, int32_t count
 
         int64_t skipped = 0;
         if (budget && batched >= budget->room) {
+            ++budget->dropped;
             if (gShareLog.Allow(skipped)) {
                 DebugPrint("%sconnection %d holds its whole share of the receive queue! Dropping Message.%s\n",
                            side.logPrefix, senderId, LeftOut(skipped).c_str());

@@ -22,10 +22,12 @@ inline constexpr PacketSide kServerSide{kPacketKindToServer, "IOCPServer Error: 
 // dropped with a log line; an incomplete packet at the end is left for more bytes.
 //
 // budget (optional): at most budget->room packets are queued (the rest are dropped with a
-// log line that is rate-limited); budget->queued tells how many were.
+// log line that is rate-limited); budget->queued tells how many were, budget->dropped how
+// many complete packets were dropped, over the room or for a full queue.
 struct PacketBudget {
     int32_t room = INT32_MAX;
     int32_t queued = 0;
+    int32_t dropped = 0;
 };
 int32_t ParsePackets(const PacketSide& side, const uint8_t* bytes, int32_t count, ReceiveFifo& fifo,
                      int32_t senderId, PacketBudget* budget = nullptr);

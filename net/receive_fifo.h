@@ -4,16 +4,14 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 
 #include "base/fifo.h"
-#include "net/net_message.h"
+#include "net/queued_packet.h"
 
 inline constexpr int32_t kReceiveFifoCapacity = 10000;  // at most 9999 packets
 
 struct ReceivedPacket {
-    // Kept in the queue's slot itself, so a packet costs one allocation (its bytes).
-    std::optional<NetMessage> packet;
+    QueuedPacket packet;  // empty in a slot without a packet
     int32_t senderId = 0;
 };
 

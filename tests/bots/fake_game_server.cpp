@@ -89,7 +89,7 @@ struct FakeGameServer::Impl {
             unparsed.erase(unparsed.begin(), unparsed.begin() + parsed);
             ReceivedPacket entry;
             while (fifo.Pop(entry)) {
-                const NetMessage& packet = *entry.packet;
+                const QueuedPacket& packet = entry.packet;
                 NetMessage fields(packet.Length());
                 fields.WriteBytes(packet.Data() + kPacketHeaderSize + 4, packet.Length() - kPacketHeaderSize - 4);
                 fields.Seek(0);

@@ -157,9 +157,31 @@ TEST(ParsePackets, FullQueueDropsWithAMessage) {
     EXPECT_EQ(fifo.Count(), 9999);
     EXPECT_TRUE(fifo.IsFull());
     EXPECT_EQ(log.Text(), "");
-    Parse(packet, fifo);
+    PacketBudget budget;
+    ParsePackets(kClientSide, packet.data(), static_cast<int32_t>(packet.size()), fifo, 0, &budget);
     EXPECT_EQ(fifo.Count(), 9999);
+    EXPECT_EQ(budget.queued, 0);
+    EXPECT_EQ(budget.dropped, 1);
     EXPECT_EQ(log.Text(), "Client Error: receiveFifo FULL! Dropping Message.  Message Size: 28\n");
+}
+
+// A queued packet keeps small packets in itself and larger ones on the heap; either way a
+// move hands over exactly its bytes and leaves the source without a packet.
+TEST(QueuedPacket, KeepsItsBytesWhereverTheyLiveThroughMoves) {
+    for (const int32_t size : {1, QueuedPacket::kInlineBytes, QueuedPacket::kInlineBytes + 1, 4000}) {
+        std::vector<uint8_t> bytes(static_cast<size_t>(size));
+        for (int32_t i = 0; i < size; ++i) bytes[static_cast<size_t>(i)] = static_cast<uint8_t>(i * 7 + size);
+        QueuedPacket first(bytes.data(), size);
+        QueuedPacket second(std::move(first));
+        EXPECT_TRUE(first.Empty()) << size;
+        QueuedPacket third;
+        const std::vector<uint8_t> other(3000, 0x55);
+        third.Assign(other.data(), 3000);  // replaced below, heap and all
+        third = std::move(second);
+        EXPECT_TRUE(second.Empty()) << size;
+        ASSERT_EQ(third.Length(), size);
+        EXPECT_EQ(std::vector<uint8_t>(third.Data(), third.Data() + size), bytes) << size;
+    }
 }
 
 TEST(ParsePackets, ManyThreadsIntoOneQueue) {
@@ -228,8 +250,7 @@ TEST(Receive, TakeReportsRecipientsAndNeverCopiesPastThePacket) {
     const auto payload = PayloadOf(kMsgMoney, {9});
     const RecipientList two{42, 43};
     const auto bytes = BuildPacket(kPacketKindToClient, payload.data(), 8, &two);
-    entry.packet.emplace(static_cast<int32_t>(bytes.size()));
-    entry.packet->WriteBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
+    entry.packet.Assign(bytes.data(), static_cast<int32_t>(bytes.size()));
     entry.senderId = 3;
     fifo.Push(std::move(entry));
     uint8_t buffer[64] = {};

@@ -34,6 +34,7 @@ TEST(ReceiveQueue, EachSenderHoldsABoundedShare) {
     for (int i = 0; i < 5; ++i) endpoint.Deliver(7, question);
     endpoint.Deliver(8, question);
     EXPECT_EQ(endpoint.QueuedFrom(7), 3);
+    EXPECT_EQ(endpoint.ReceiveDropped(), 2u);
     EXPECT_EQ(Drain(endpoint).size(), 4u);
     EXPECT_EQ(endpoint.QueuedFrom(7), 0);
     endpoint.Deliver(7, question);  // taken packets free the share again
@@ -50,6 +51,7 @@ TEST(ReceiveQueue, ConnectionEventsWaitBesideAFullQueueAndKeepTheirPlace) {
     endpoint.DeliverLocal(60, kMsgClose);   // beside the full queue
     endpoint.DeliverLocal(61, kMsgAccept);
     endpoint.Deliver(61, question);  // dropped: it would overtake the events waiting
+    EXPECT_EQ(endpoint.ReceiveDropped(), 1u);
     const auto taken = Drain(endpoint);
     ASSERT_EQ(taken.size(), static_cast<size_t>(kReceiveFifoCapacity + 1));
     const std::vector<std::pair<int32_t, MessageId>> last(taken.end() - 3, taken.end());

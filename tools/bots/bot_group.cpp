@@ -196,7 +196,7 @@ void BotGroup::Consume(Bot& bot, const uint8_t* bytes, size_t count) {
 void BotGroup::DrainQueue() {
     ReceivedPacket entry;
     while (fifo_.Pop(entry)) {
-        const NetMessage& packet = *entry.packet;
+        const QueuedPacket& packet = entry.packet;
         if (entry.senderId < 0 || entry.senderId >= static_cast<int32_t>(bots_.size())) continue;
         Bot& bot = *bots_[static_cast<size_t>(entry.senderId)];
         if (bot.phase == Phase::Closed || packet.Length() < kPacketHeaderSize + 4) continue;
