@@ -6,7 +6,8 @@
 #include "transport/iocp_stream_tail.h"
 
 namespace {
-// Each worker reads into one buffer of its own, so an idle connection pins no read buffer.
+// A read that fills the connection's own small buffer goes on into the worker's large one,
+// so a connection pins only the small buffer and a backlog still leaves in few reads.
 constexpr size_t kReadPieceSize = 64 * 1024;
 // Send buffers grown by a burst are given back once they have been emptied.
 constexpr size_t kKeptSendCapacity = 64 * 1024;
@@ -37,21 +38,26 @@ IOCPSocket::IOCPSocket(int32_t id, asio::ip::tcp::socket socket, SocketEventHand
       socket_(std::move(socket)),
       lingerTimer_(socket_.get_executor()) {}
 
-void IOCPSocket::StartReading() { WaitReadable(); }
+void IOCPSocket::StartReading() { ReadNext(); }
 
-void IOCPSocket::WaitReadable() {
+// A receive (not a wait for readability): it is tried at once, and when nothing is there it
+// waits on the registration the socket already has. A wait would re-arm the socket with a
+// system call every time.
+void IOCPSocket::ReadNext() {
     {
         std::lock_guard<std::mutex> lock(socketMutex_);
         if (!closed_) {
-            socket_.async_wait(asio::socket_base::wait_read,
-                               [self = shared_from_this()](const std::error_code& error) { self->OnReadable(error); });
+            socket_.async_receive(asio::buffer(firstPiece_),
+                                  [self = shared_from_this()](const std::error_code& error, size_t count) {
+                                      self->OnReceived(error, count);
+                                  });
             return;
         }
     }
     handler_.OnClose(*this);
 }
 
-void IOCPSocket::OnReadable(const std::error_code& error) {
+void IOCPSocket::OnReceived(const std::error_code& error, size_t count) {
     if (error) {
         if (error != asio::error::operation_aborted && !IsPeerGone(error)) {
             DebugPrintLine("HandleErroredIoCompletions(): IOCP_RECV Failed");
@@ -60,6 +66,15 @@ void IOCPSocket::OnReadable(const std::error_code& error) {
         handler_.OnClose(*this);
         return;
     }
+    if (!Consume(firstPiece_.data(), count)) {
+        Close();
+    } else if (count == firstPiece_.size()) {
+        ReadRest();
+    }
+    ReadNext();  // reports the close instead when the socket is closed
+}
+
+void IOCPSocket::ReadRest() {
     uint8_t* buffer = WorkerReadBuffer();
     for (;;) {
         std::error_code readError;
@@ -83,7 +98,6 @@ void IOCPSocket::OnReadable(const std::error_code& error) {
         }
         if (count < kReadPieceSize) break;  // the socket had no more for now
     }
-    WaitReadable();  // reports the close instead when the socket is closed
 }
 
 bool IOCPSocket::Consume(const uint8_t* bytes, size_t count) {

@@ -1,13 +1,15 @@
 #pragma once
 // One accepted connection of the server's connection manager. The worker threads run its
-// read chain (wait until readable, read into the worker's buffer, hand the bytes to the
-// event handler, keep what it did not finish with) and its write chain (write what Send
+// read chain (receive into the connection's small buffer, and while reads fill it go on
+// into the worker's large one; hand the bytes to the event handler, keep what it did not
+// finish with) and its write chain (write what Send
 // queued, and wait for the socket to become writable again when it takes only part).
 // Every use of the socket itself is made under the socket lock, so a close from any thread
 // never meets a read or write in progress. The bytes waiting to be sent have a lock of
 // their own, held only to append or hand over a batch, so Send on the game's thread never
 // waits for a write to the socket.
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -78,8 +80,10 @@ public:
     size_t QueuedBytes() const;
 
 private:
-    void WaitReadable();
-    void OnReadable(const std::error_code& error);
+    void ReadNext();
+    void OnReceived(const std::error_code& error, size_t count);
+    // Reads what else the socket holds now, in the worker's buffer.
+    void ReadRest();
     // Keeps what the handler did not finish with; false when that exceeds the cap.
     bool Consume(const uint8_t* bytes, size_t count);
     void Flush();
@@ -107,5 +111,7 @@ private:
     size_t writeOffset_ = 0;  // bytes of writing_ already taken by the socket
     bool writeInProgress_ = false;  // a write call with the rest of writing_ is under way
 
-    std::vector<uint8_t> unparsed_;  // only the read chain touches it (one step at a time)
+    // Only the read chain touches these (one step at a time).
+    std::array<uint8_t, 4096> firstPiece_;
+    std::vector<uint8_t> unparsed_;
 };
