@@ -145,6 +145,7 @@ void FLXServer::PublishMetrics(double tickMilliseconds) {
         queuedSendBytes_ = context_.Endpoint().QueuedSendBytes();
     }
     values.sendQueueBytes = queuedSendBytes_;
+    context_.Counters().receiveDropped = context_.Endpoint().ReceiveDropped();
     values.counters = context_.Counters();
     metrics_->Publish(values, tickMilliseconds);
 }

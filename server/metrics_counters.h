@@ -38,6 +38,9 @@ struct ServerCounters {
     uint64_t messagesReceived = 0;  // client messages taken from the receive queue
     uint64_t messagesDropped = 0;   // of those, dropped over the message budget
     uint64_t messagesSent = 0;      // one for each connection a message was sent to
+    // Read from the network and dropped before the game saw them: the receive queue, or the
+    // sender's share of it, was full.
+    uint64_t receiveDropped = 0;
     uint64_t logins = 0;            // logins that ended in play (new accounts included)
     std::array<uint64_t, static_cast<size_t>(LoginRefusal::Count)> loginRefusals{};
     std::array<uint64_t, static_cast<size_t>(DisconnectReason::Count)> disconnects{};

@@ -73,6 +73,10 @@ std::string FormatMetrics(const MetricsSnapshot& s) {
     page.Declare("wenlow_messages_dropped_total", "counter",
                  "Messages received from clients and dropped over their connection's message budget.");
     page.Sample("wenlow_messages_dropped_total", "", c.messagesDropped);
+    page.Declare("wenlow_receive_dropped_total", "counter",
+                 "Messages read from clients and dropped because the receive queue, or the sender's share "
+                 "of it, was full.");
+    page.Sample("wenlow_receive_dropped_total", "", c.receiveDropped);
     page.Declare("wenlow_messages_sent_total", "counter", "Messages sent, one for each connection sent to.");
     page.Sample("wenlow_messages_sent_total", "", c.messagesSent);
 

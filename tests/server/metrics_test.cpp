@@ -96,6 +96,7 @@ TEST(MetricsFormat, AKnownSnapshotIsValidExpositionTextWithItsNumbers) {
     snapshot.counters.messagesReceived = 1234;
     snapshot.counters.messagesDropped = 5;
     snapshot.counters.messagesSent = 98765432109ull;  // beyond 32 bits
+    snapshot.counters.receiveDropped = 77;
     snapshot.counters.logins = 10;
     snapshot.counters.Refused(LoginRefusal::WrongPassword);
     snapshot.counters.Refused(LoginRefusal::WrongPassword);
@@ -116,6 +117,7 @@ TEST(MetricsFormat, AKnownSnapshotIsValidExpositionTextWithItsNumbers) {
         {"wenlow_messages_received_total", 1234},
         {"wenlow_messages_dropped_total", 5},
         {"wenlow_messages_sent_total", 98765432109.0},
+        {"wenlow_receive_dropped_total", 77},
         {"wenlow_logins_total", 10},
         {R"(wenlow_login_refusals_total{reason="wrong_password"})", 2},
         {R"(wenlow_login_refusals_total{reason="throttled"})", 1},
