@@ -6,7 +6,9 @@
 
 #include "base/debug_output.h"
 #include "net/message_names.h"
+#include "net/memory_endpoint.h"
 #include "net/packet_parser.h"
+#include "net/receive_pump.h"
 #include "net/receive_fifo.h"
 #include "base/word_filter.h"
 
@@ -51,3 +53,43 @@ static void BM_FilterWordsLine(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_FilterWordsLine)->Arg(60)->Arg(1000);
+
+// The whole receive path of the server for one read: the network thread's parse into the
+// shared queue, then the game thread's peek and take of every packet, with per-sender
+// shares on and the queue taken in batches, as the server runs it.
+static void BM_ReceivePathPerRead(benchmark::State& state) {
+    const int32_t payloadLength = static_cast<int32_t>(state.range(0));
+    std::vector<uint8_t> payload(static_cast<size_t>(payloadLength), 0x11);
+    const uint32_t id = kMsgWorldPos;
+    std::memcpy(payload.data(), &id, 4);
+    std::vector<uint8_t> stream;
+    int packetsPerRead = 0;
+    while (stream.size() + 20 + static_cast<size_t>(payloadLength) <= 1024) {
+        AppendPacket(stream, kPacketKindToServer, payload.data(), payloadLength);
+        ++packetsPerRead;
+    }
+    MemoryEndpoint server(kServerSide);
+    server.TakeInBatches();
+    server.SetReceiveShare(200);
+    uint8_t buffer[kPumpBufferSize];
+    int64_t packets = 0;
+    int32_t sender = 1;
+    for (auto _ : state) {
+        for (int i = 0; i < 8; ++i) {
+            server.ParseReceived(stream.data(), static_cast<int32_t>(stream.size()), sender);
+            sender = sender % 100 + 1;
+        }
+        int32_t length = 0;
+        server.Receive(nullptr, length);
+        while (length > 0) {
+            int32_t from = 0;
+            server.Receive(buffer, length, &from);
+            ++packets;
+            server.Receive(nullptr, length);
+        }
+    }
+    state.counters["packets/s"] = benchmark::Counter(static_cast<double>(packets), benchmark::Counter::kIsRate);
+    state.counters["ns/packet"] = benchmark::Counter(static_cast<double>(packets),
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ReceivePathPerRead)->Arg(16)->Arg(60);

@@ -218,16 +218,11 @@ int64_t Drain(IOCPServer& server, bool echo) {
     return taken;
 }
 
-// Packets the server dropped because its receive queue was full (the game thread did not
-// keep up); counted from the debug output, which is otherwise silenced here.
-std::atomic<int64_t> gDropped{0};
-void CountDrops(const char* text, void*) {
-    if (std::strstr(text, "receiveFifo FULL")) gDropped.fetch_add(1, std::memory_order_relaxed);
-}
-
 struct Ingest {
     double queued = 0;  // packets per second taken from the receive queue
-    double parsed = 0;  // packets per second parsed, whether queued or dropped for a full queue
+    // Packets per second read and parsed, whether queued or dropped because the queue (or
+    // the sender's share of it) was full when the game thread had not come by yet.
+    double parsed = 0;
 };
 
 Ingest GameServerIngest(int32_t clients) {
@@ -240,14 +235,14 @@ Ingest GameServerIngest(int32_t clients) {
         std::this_thread::sleep_for(kDrainInterval);
     }
     int64_t packets = 0;
-    const int64_t droppedBefore = gDropped.load();
+    const uint64_t droppedBefore = server->ReceiveDropped();
     const auto start = Clock::now();
     while (Clock::now() - start < kMeasure) {
         // Like a game tick, only much more often: take everything queued, then sleep.
         packets += Drain(*server, false);
         std::this_thread::sleep_for(kDrainInterval);
     }
-    const int64_t dropped = gDropped.load() - droppedBefore;
+    const auto dropped = static_cast<int64_t>(server->ReceiveDropped() - droppedBefore);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     load.Stop();
     Ingest result;
@@ -315,7 +310,6 @@ Latency MinimalEcho(int32_t clients) {
 void BM_IngestPackets(benchmark::State& state) {
     RaiseDescriptorLimit(8192);
     SetDebugOutput(DebugTarget::Off);
-    SetDebugHook(&CountDrops, nullptr);
     const auto clients = static_cast<int32_t>(state.range(0));
     Ingest game;
     double minimal = 0;
@@ -323,7 +317,6 @@ void BM_IngestPackets(benchmark::State& state) {
         game = GameServerIngest(clients);
         minimal = MinimalIngest(clients);
     }
-    SetDebugHook(nullptr, nullptr);
     state.counters["server_queued_pkts_per_s"] = game.queued;
     state.counters["server_parsed_pkts_per_s"] = game.parsed;
     state.counters["minimal_pkts_per_s"] = minimal;
