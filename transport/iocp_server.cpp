@@ -1,5 +1,11 @@
 #include "transport/iocp_server.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -17,6 +23,15 @@
 #include "net/message_names.h"
 
 namespace {
+void LowerThisThreadsPriority(int32_t niceness) {
+    if (niceness <= 0) return;
+    const auto thread = static_cast<id_t>(::syscall(SYS_gettid));
+    errno = 0;
+    const int current = getpriority(PRIO_PROCESS, thread);
+    if (current == -1 && errno != 0) return;
+    setpriority(PRIO_PROCESS, thread, std::min(current + niceness, 19));
+}
+
 // After a failed accept (for example no descriptors left) the next one waits a little, so
 // a listener that stays readable does not spin a worker.
 constexpr auto kAcceptRetryDelay = std::chrono::milliseconds(50);
@@ -79,6 +94,7 @@ struct IOCPServer::Impl : SocketEventHandler {
         const int32_t count = settings_.workerThreads > 0 ? settings_.workerThreads : 1;
         for (int32_t i = 0; i < count; ++i) {
             workers_.emplace_back([this] {
+                LowerThisThreadsPriority(settings_.workerNiceness);
                 io_.run();
                 DebugPrintLine("IOCPThread(): no more sockets");
             });

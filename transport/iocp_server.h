@@ -30,6 +30,11 @@ struct IOCPServerSettings {
     // has taken some, so one flooding socket cannot fill the queue that all connections share.
     int32_t maxQueuedPackets = 200;
     int32_t workerThreads = 4;
+    // The network threads run this much nicer than the thread that starts them (Linux sets
+    // the nice value per thread). When the processors are saturated the game thread then
+    // takes the receive queue on time, and what it cannot take yet waits in the kernel,
+    // whose flow control slows the senders, instead of being read only to be dropped.
+    int32_t workerNiceness = 5;
 };
 
 class IOCPServer : public QueuedEndpoint {
