@@ -141,13 +141,28 @@ void QueuedEndpoint::Receive(uint8_t* buffer, int32_t& length, int32_t* senderId
     }
 }
 
-int32_t QueuedEndpoint::ParseReceived(const uint8_t* bytes, int32_t count, int32_t senderId) {
+int32_t QueuedEndpoint::ParseReceived(const uint8_t* bytes, int32_t count, int32_t senderId, bool* outOfRoom) {
     PacketBudget budget;
     budget.room = overflowing_.load() ? 0 : shares_.Room(senderId);
+    budget.keepWhatFindsNoRoom = keepWhatFindsNoRoom_;
     const int32_t used = ParsePackets(side_, bytes, count, receiveFifo_, senderId, &budget);
+    if (outOfRoom) *outOfRoom = budget.outOfRoom;
     shares_.Added(senderId, budget.queued);
     if (budget.dropped > 0) dropped_.fetch_add(static_cast<uint64_t>(budget.dropped), std::memory_order_relaxed);
     return used;
+}
+
+size_t QueuedEndpoint::ReadAllowance(int32_t senderId, size_t most) const {
+    if (overflowing_.load()) return 0;
+    // Reads of other connections may take the same free slots first; what then finds no
+    // room is held back by a caller that keeps it (see KeepWhatFindsNoRoom).
+    const int32_t free = receiveFifo_.Capacity() - 1 - receiveFifo_.Count();
+    const int32_t room = std::min(shares_.Room(senderId), free);
+    // The bytes read may finish a packet begun in the last read, and every packet the
+    // parser queues is at least this long.
+    constexpr size_t kShortestQueuedPacket = 12;
+    if (room <= 1) return 0;
+    return std::min(most, static_cast<size_t>(room - 1) * kShortestQueuedPacket);
 }
 
 bool QueuedEndpoint::PushLocalPacket(MessageId id, int32_t senderId) {

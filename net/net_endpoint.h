@@ -77,8 +77,12 @@ public:
     ReceiveFifo& ReceiveQueue() { return receiveFifo_; }
 
     // Parses received bytes into the queue (any thread); returns the bytes finished with.
-    // A sender holding its whole share of the queue has its further packets dropped.
-    int32_t ParseReceived(const uint8_t* bytes, int32_t count, int32_t senderId);
+    // A sender holding its whole share of the queue has its further packets dropped, as
+    // are packets that find the queue full; or, after KeepWhatFindsNoRoom, they are left
+    // unfinished and *outOfRoom is set, for the caller to offer them again later.
+    int32_t ParseReceived(const uint8_t* bytes, int32_t count, int32_t senderId, bool* outOfRoom = nullptr);
+    // For a caller that can hold bytes back (a socket that can stop reading).
+    void KeepWhatFindsNoRoom() { keepWhatFindsNoRoom_ = true; }
     // Queues a locally made "accept" or "close" packet. These are never dropped: when the
     // queue is full they wait in an overflow list (and packets from the network are dropped
     // until it has drained, so every connection's packets keep their order). Always true.
@@ -86,6 +90,10 @@ public:
     // Packets one sender may have queued at once; 0 (the default) = no limit.
     void SetReceiveShare(int32_t packets) { shares_.SetShare(packets); }
     int32_t QueuedFrom(int32_t senderId) const { return shares_.Held(senderId); }
+    // How many bytes (at most most) from the sender the queue has room for now: the sender's
+    // share and the free slots, counted as packets of the shortest kind the parser queues.
+    // 0: none; the connection should wait before it reads again.
+    size_t ReadAllowance(int32_t senderId, size_t most) const;
     uint64_t ReceiveDropped() const override { return dropped_.load(std::memory_order_relaxed); }
     // The taking thread moves packets out of the shared queue many at a time (under one lock)
     // and hands them out from its own list: for a server taking thousands a second. Only for
@@ -107,5 +115,6 @@ private:
     std::atomic<bool> overflowing_{false};
     std::atomic<uint64_t> dropped_{0};
     bool batched_ = false;
+    bool keepWhatFindsNoRoom_ = false;
     TakenPackets taken_;  // moved out of the queue, not yet handed out (taking thread only)
 };

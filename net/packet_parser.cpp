@@ -1,5 +1,6 @@
 #include "net/packet_parser.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -38,32 +39,42 @@ namespace {
 class PacketBatch {
 public:
     PacketBatch(const PacketSide& side, ReceiveFifo& fifo, PacketBudget* budget)
-        : side_(side), fifo_(fifo), budget_(budget), entries_(Entries()) {
+        : side_(side), fifo_(fifo), budget_(budget), entries_(Entries()), starts_(Starts()) {
         entries_.clear();
+        starts_.clear();
     }
-    ~PacketBatch() { Flush(); }
 
     bool Full() const { return static_cast<int32_t>(entries_.size()) >= kMost; }
-    void Add(const uint8_t* packet, int32_t size, int32_t senderId) {
-        if (Full()) Flush();
+    // start: where the packet begins in the bytes being parsed.
+    void Add(const uint8_t* packet, int32_t size, int32_t senderId, int32_t start) {
         ReceivedPacket& entry = entries_.emplace_back();
         entry.packet.Assign(packet, size);
         entry.senderId = senderId;
+        starts_.push_back(start);
     }
-    void Flush() {
-        if (entries_.empty()) return;
+    // Queues what it holds. Packets that find the queue full are dropped, or, when the budget
+    // keeps them, left out: the answer is then where the first of them begins (else -1).
+    int32_t Flush() {
+        if (entries_.empty()) return -1;
         const int32_t count = static_cast<int32_t>(entries_.size());
         const int32_t pushed = fifo_.PushSome(entries_.data(), count);
-        if (budget_) {
-            budget_->queued += pushed;
-            budget_->dropped += count - pushed;
-        }
-        int64_t skipped = 0;
-        if (pushed < count && gFullLog.Allow(skipped)) {
-            DebugPrint("%sreceiveFifo FULL! Dropping Message.  Message Size: %d%s\n", side_.logPrefix,
-                       entries_[static_cast<size_t>(pushed)].packet.Length(), LeftOut(skipped).c_str());
-        }
+        const int32_t firstLeft = starts_[static_cast<size_t>(std::min(pushed, count - 1))];
+        const int32_t leftSize = pushed < count ? entries_[static_cast<size_t>(pushed)].packet.Length() : 0;
         entries_.clear();
+        starts_.clear();
+        if (budget_) budget_->queued += pushed;
+        if (pushed == count) return -1;
+        if (budget_ && budget_->keepWhatFindsNoRoom) {
+            budget_->outOfRoom = true;
+            return firstLeft;
+        }
+        if (budget_) budget_->dropped += count - pushed;
+        int64_t skipped = 0;
+        if (gFullLog.Allow(skipped)) {
+            DebugPrint("%sreceiveFifo FULL! Dropping Message.  Message Size: %d%s\n", side_.logPrefix, leftSize,
+                       LeftOut(skipped).c_str());
+        }
+        return -1;
     }
 
 private:
@@ -73,11 +84,16 @@ private:
         thread_local std::vector<ReceivedPacket> entries;
         return entries;
     }
+    static std::vector<int32_t>& Starts() {
+        thread_local std::vector<int32_t> starts;
+        return starts;
+    }
 
     const PacketSide& side_;
     ReceiveFifo& fifo_;
     PacketBudget* budget_;
     std::vector<ReceivedPacket>& entries_;
+    std::vector<int32_t>& starts_;
 };
 }  // namespace
 
@@ -88,6 +104,7 @@ int32_t ParsePackets(const PacketSide& side, const uint8_t* bytes, int32_t count
         return 0;
     }
     PacketBatch batch(side, fifo, budget);
+    int32_t keptFrom = -1;  // where the packets left out for want of room begin
     int32_t batched = 0;  // packets of this read so far, against the sender's room
     int32_t bytesParsed = 0;
     int32_t step = 0;
@@ -117,18 +134,30 @@ int32_t ParsePackets(const PacketSide& side, const uint8_t* bytes, int32_t count
         if (ReadLittleInt(bytes + magic + 8) != side.acceptedKind) continue;
         if (count - magic < totalSize) break;
 
-        int64_t skipped = 0;
         if (budget && batched >= budget->room) {
+            if (budget->keepWhatFindsNoRoom) {
+                budget->outOfRoom = true;
+                keptFrom = magic;
+                break;
+            }
             ++budget->dropped;
+            int64_t skipped = 0;
             if (gShareLog.Allow(skipped)) {
                 DebugPrint("%sconnection %d holds its whole share of the receive queue! Dropping Message.%s\n",
                            side.logPrefix, senderId, LeftOut(skipped).c_str());
             }
             continue;
         }
-        batch.Add(bytes + magic, totalSize, senderId);
+        if (batch.Full()) {
+            keptFrom = batch.Flush();
+            if (keptFrom >= 0) break;
+        }
+        batch.Add(bytes + magic, totalSize, senderId, magic);
         ++batched;
     }
+    const int32_t keptInLastBatch = batch.Flush();
+    if (keptInLastBatch >= 0) keptFrom = keptFrom >= 0 ? std::min(keptFrom, keptInLastBatch) : keptInLastBatch;
+    if (keptFrom >= 0) return keptFrom;  // the rest waits for room
     if (bytesParsed > count) {
         DebugPrint("%sbytesParsed is greater than the size! bp:%d size:%d\n", side.logPrefix, bytesParsed,
                    count);

@@ -23,11 +23,16 @@ inline constexpr PacketSide kServerSide{kPacketKindToServer, "IOCPServer Error: 
 //
 // budget (optional): at most budget->room packets are queued (the rest are dropped with a
 // log line that is rate-limited); budget->queued tells how many were, budget->dropped how
-// many complete packets were dropped, over the room or for a full queue.
+// many complete packets were dropped, over the room or for a full queue. With
+// keepWhatFindsNoRoom, the first packet over the room or finding the queue full is not
+// dropped: parsing stops there, the answer is where it begins (so the caller keeps it and
+// what follows for later) and outOfRoom is set.
 struct PacketBudget {
     int32_t room = INT32_MAX;
+    bool keepWhatFindsNoRoom = false;
     int32_t queued = 0;
     int32_t dropped = 0;
+    bool outOfRoom = false;
 };
 int32_t ParsePackets(const PacketSide& side, const uint8_t* bytes, int32_t count, ReceiveFifo& fifo,
                      int32_t senderId, PacketBudget* budget = nullptr);

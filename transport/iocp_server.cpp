@@ -153,9 +153,11 @@ struct IOCPServer::Impl : SocketEventHandler {
     }
 
     // Worker threads.
-    int32_t OnRead(IOCPSocket& socket, const uint8_t* bytes, int32_t count) override {
-        return owner_.ParseReceived(bytes, count, socket.Id());
+    int32_t OnRead(IOCPSocket& socket, const uint8_t* bytes, int32_t count, bool& outOfRoom) override {
+        return owner_.ParseReceived(bytes, count, socket.Id(), &outOfRoom);
     }
+
+    size_t ReadAllowance(IOCPSocket& socket, size_t most) override { return owner_.ReadAllowance(socket.Id(), most); }
 
     void OnClose(IOCPSocket& socket) override {
         socket.Close();
@@ -319,6 +321,7 @@ IOCPServer::IOCPServer(IOCPServerSettings settings)
     : QueuedEndpoint(kServerSide), impl_(std::make_unique<Impl>(*this, settings)) {
     SetReceiveShare(settings.maxQueuedPackets);
     TakeInBatches();
+    KeepWhatFindsNoRoom();
 }
 
 IOCPServer::~IOCPServer() {

@@ -1,22 +1,14 @@
 #include "transport/iocp_socket.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "base/debug_output.h"
 #include "transport/iocp_stream_tail.h"
 
 namespace {
-// A read that fills the connection's own small buffer goes on into the worker's large one,
-// so a connection pins only the small buffer and a backlog still leaves in few reads.
-constexpr size_t kReadPieceSize = 64 * 1024;
 // Send buffers grown by a burst are given back once they have been emptied.
 constexpr size_t kKeptSendCapacity = 64 * 1024;
-
-uint8_t* WorkerReadBuffer() {
-    thread_local std::vector<uint8_t> buffer;
-    if (buffer.empty()) buffer.resize(kReadPieceSize);
-    return buffer.data();
-}
 
 // Errors that only mean the peer has gone away; they are not worth a log line.
 bool IsPeerGone(const std::error_code& error) {
@@ -36,7 +28,8 @@ IOCPSocket::IOCPSocket(int32_t id, asio::ip::tcp::socket socket, SocketEventHand
       handler_(handler),
       maxUnparsed_(maxUnparsed > 0 ? static_cast<size_t>(maxUnparsed) : 0),
       socket_(std::move(socket)),
-      lingerTimer_(socket_.get_executor()) {}
+      lingerTimer_(socket_.get_executor()),
+      readPause_(socket_.get_executor()) {}
 
 void IOCPSocket::StartReading() { ReadNext(); }
 
@@ -44,13 +37,43 @@ void IOCPSocket::StartReading() { ReadNext(); }
 // waits on the registration the socket already has. A wait would re-arm the socket with a
 // system call every time.
 void IOCPSocket::ReadNext() {
+    if (heldForRoom_ && !OfferHeldAgain()) {
+        ReadAfterPause();
+        return;
+    }
+    const size_t allowance = std::min(handler_.ReadAllowance(*this, readBuffer_.size()), readBuffer_.size());
+    if (allowance == 0) {
+        ReadAfterPause();
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(socketMutex_);
         if (!closed_) {
-            socket_.async_receive(asio::buffer(firstPiece_),
+            socket_.async_receive(asio::buffer(readBuffer_.data(), allowance),
                                   [self = shared_from_this()](const std::error_code& error, size_t count) {
                                       self->OnReceived(error, count);
                                   });
+            return;
+        }
+    }
+    handler_.OnClose(*this);
+}
+
+bool IOCPSocket::OfferHeldAgain() {
+    if (IsClosed()) return true;  // the read chain goes on to report the close
+    if (!Consume(nullptr, 0)) Close();
+    return !heldForRoom_;
+}
+
+// The owner can take nothing more from this connection for now: its bytes wait in the
+// kernel, whose flow control slows the sender, rather than being read only to be dropped.
+void IOCPSocket::ReadAfterPause() {
+    {
+        std::lock_guard<std::mutex> lock(socketMutex_);
+        if (!closed_) {
+            readPause_.expires_after(kReadPause);
+            // Run whatever the outcome: a close cancels the wait, and the read chain reports it.
+            readPause_.async_wait([self = shared_from_this()](const std::error_code&) { self->ReadNext(); });
             return;
         }
     }
@@ -66,38 +89,8 @@ void IOCPSocket::OnReceived(const std::error_code& error, size_t count) {
         handler_.OnClose(*this);
         return;
     }
-    if (!Consume(firstPiece_.data(), count)) {
-        Close();
-    } else if (count == firstPiece_.size()) {
-        ReadRest();
-    }
+    if (!Consume(readBuffer_.data(), count)) Close();
     ReadNext();  // reports the close instead when the socket is closed
-}
-
-void IOCPSocket::ReadRest() {
-    uint8_t* buffer = WorkerReadBuffer();
-    for (;;) {
-        std::error_code readError;
-        size_t count = 0;
-        {
-            std::lock_guard<std::mutex> lock(socketMutex_);
-            if (closed_) break;
-            count = socket_.read_some(asio::buffer(buffer, kReadPieceSize), readError);
-        }
-        if (readError == asio::error::would_block || readError == asio::error::try_again) break;
-        if (readError) {
-            if (!IsPeerGone(readError)) {
-                DebugPrintLine("HandleGoodIoCompletions(): recv failed: error code: %d", readError.value());
-            }
-            Close();
-            break;
-        }
-        if (!Consume(buffer, count)) {
-            Close();
-            break;
-        }
-        if (count < kReadPieceSize) break;  // the socket had no more for now
-    }
 }
 
 bool IOCPSocket::Consume(const uint8_t* bytes, size_t count) {
@@ -105,22 +98,27 @@ bool IOCPSocket::Consume(const uint8_t* bytes, size_t count) {
         std::lock_guard<std::mutex> lock(sendMutex_);
         if (closing_) {
             unparsed_.clear();  // the connection is closing: nothing it sends now is handled
+            heldForRoom_ = false;
             return true;
         }
     }
+    bool outOfRoom = false;
     if (unparsed_.empty()) {
         const int32_t total = static_cast<int32_t>(count);
-        const int32_t used = KeepPartialMagic(bytes, total, handler_.OnRead(*this, bytes, total));
+        const int32_t used = KeepPartialMagic(bytes, total, handler_.OnRead(*this, bytes, total, outOfRoom));
         const size_t finished = used < 0 ? 0 : static_cast<size_t>(used);
         if (finished < count) unparsed_.assign(bytes + finished, bytes + count);
     } else {
-        unparsed_.insert(unparsed_.end(), bytes, bytes + count);
+        if (count > 0) unparsed_.insert(unparsed_.end(), bytes, bytes + count);
         const int32_t total = static_cast<int32_t>(unparsed_.size());
-        const int32_t used = KeepPartialMagic(unparsed_.data(), total, handler_.OnRead(*this, unparsed_.data(), total));
+        const int32_t used =
+            KeepPartialMagic(unparsed_.data(), total, handler_.OnRead(*this, unparsed_.data(), total, outOfRoom));
         const size_t finished = used < 0 ? 0 : std::min(static_cast<size_t>(used), unparsed_.size());
         unparsed_.erase(unparsed_.begin(), unparsed_.begin() + static_cast<std::ptrdiff_t>(finished));
     }
-    if (unparsed_.size() > maxUnparsed_) {
+    heldForRoom_ = outOfRoom;
+    // Held whole packets are bounded otherwise: nothing more is read while they wait.
+    if (!heldForRoom_ && unparsed_.size() > maxUnparsed_) {
         DebugPrint("IOCPServer Error: connection %d sent %d bytes without a complete packet. Closing it.\n", id_,
                    static_cast<int32_t>(unparsed_.size()));
         return false;
@@ -240,6 +238,7 @@ bool IOCPSocket::Close() {
     closed_ = true;
     std::error_code ignored;
     lingerTimer_.cancel();
+    readPause_.cancel();
     socket_.close(ignored);  // the pending waits finish with operation_aborted
     std::vector<uint8_t>().swap(queued_);
     std::vector<uint8_t>().swap(writing_);

@@ -1,8 +1,7 @@
 #pragma once
 // One accepted connection of the server's connection manager. The worker threads run its
-// read chain (receive into the connection's small buffer, and while reads fill it go on
-// into the worker's large one; hand the bytes to the event handler, keep what it did not
-// finish with) and its write chain (write what Send
+// read chain (receive into the connection's buffer as much as the event handler allows,
+// hand the bytes to it, keep what it did not finish with) and its write chain (write what Send
 // queued, and wait for the socket to become writable again when it takes only part).
 // Every use of the socket itself is made under the socket lock, so a close from any thread
 // never meets a read or write in progress. The bytes waiting to be sent have a lock of
@@ -23,18 +22,26 @@ class IOCPSocket;
 
 // How long a connection closed with CloseWhenSent waits for its peer to close.
 inline constexpr std::chrono::seconds kCloseLinger{5};
+// How long a connection whose owner can take none of its input waits before asking again.
+inline constexpr std::chrono::milliseconds kReadPause{2};
 
 // What the socket reports to its owner (the server). Called on worker threads.
 class SocketEventHandler {
 public:
     virtual ~SocketEventHandler() = default;
-    // Bytes received; answers how many leading bytes it has finished with.
-    virtual int32_t OnRead(IOCPSocket& socket, const uint8_t* bytes, int32_t count) = 0;
+    // Bytes received; answers how many leading bytes it has finished with. outOfRoom: it
+    // left complete packets unfinished for want of room; the socket offers them again
+    // (with nothing new) before it reads more.
+    virtual int32_t OnRead(IOCPSocket& socket, const uint8_t* bytes, int32_t count, bool& outOfRoom) = 0;
     // The read chain has ended: the peer closed or reset the connection, a read failed,
     // or this side closed the socket. Called exactly once, after the last OnRead.
     virtual void OnClose(IOCPSocket& socket) = 0;
     // A write failed; the socket is still open.
     virtual void OnWrite(IOCPSocket& socket, const std::error_code& error) = 0;
+    // How many bytes (at most most) the next read of this connection may take: no more than
+    // the owner can keep. At 0 the read waits kReadPause and asks again; meanwhile the bytes
+    // wait in the kernel, whose flow control slows the sender.
+    virtual size_t ReadAllowance(IOCPSocket& /*socket*/, size_t most) { return most; }
 };
 
 class IOCPSocket : public std::enable_shared_from_this<IOCPSocket> {
@@ -81,9 +88,11 @@ public:
 
 private:
     void ReadNext();
+    void ReadAfterPause();
+    // Offers the packets held for want of room to the handler again; true when none is left
+    // held (or the socket is closed).
+    bool OfferHeldAgain();
     void OnReceived(const std::error_code& error, size_t count);
-    // Reads what else the socket holds now, in the worker's buffer.
-    void ReadRest();
     // Keeps what the handler did not finish with; false when that exceeds the cap.
     bool Consume(const uint8_t* bytes, size_t count);
     void Flush();
@@ -100,6 +109,7 @@ private:
     mutable std::mutex socketMutex_;  // guards socket_
     asio::ip::tcp::socket socket_;
     asio::steady_timer lingerTimer_;  // guarded by socketMutex_
+    asio::steady_timer readPause_;    // guarded by socketMutex_
     mutable std::mutex sendMutex_;  // guards the fields below (closed_ is written under both locks)
     bool closed_ = false;
     bool closing_ = false;         // CloseWhenSent was called
@@ -112,6 +122,7 @@ private:
     bool writeInProgress_ = false;  // a write call with the rest of writing_ is under way
 
     // Only the read chain touches these (one step at a time).
-    std::array<uint8_t, 4096> firstPiece_;
+    std::array<uint8_t, 4096> readBuffer_;
     std::vector<uint8_t> unparsed_;
+    bool heldForRoom_ = false;  // unparsed_ begins with complete packets that found no room
 };

@@ -1,6 +1,7 @@
 // One socket floods the real game-server with packets as fast as loopback carries them while
-// others log in and chat: the others are served, the flooder holds only its own share of the
-// receive queue, and the log grows by a few lines a second, not one per dropped packet.
+// others log in and chat: the others are served, the flooder is read only as fast as its own
+// share of the receive queue frees up (the rest waits in its socket, so the queue drops
+// nothing), and the log grows by a few lines a second, not one per dropped packet.
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -46,7 +47,7 @@ TEST(Flooding, OneConnectionCannotStarveTheOthersOrFloodTheLog) {
 
     EXPECT_GT(sent.load(), 100000);  // the flood was real
     const std::string log = server.Log();
-    EXPECT_NE(log.find("holds its whole share of the receive queue"), std::string::npos);
+    EXPECT_EQ(log.find("Dropping Message"), std::string::npos);
     EXPECT_LT(log.size(), 200u * 1024u) << "the log grew by " << log.size() << " bytes";
     EXPECT_EQ(FreshLoginProblem(server), "");
 }

@@ -361,3 +361,41 @@ TEST(Receive, TakingInBatchesKeepsEverySendersOrderAndShare) {
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(server.QueuedFrom(7) + server.QueuedFrom(8), 0);
 }
+
+// A caller that can hold bytes back gets the packets that find no room (over the sender's
+// share or a full queue) left unfinished, not dropped: parsing stops where the first of them
+// begins, and offering the rest again once there is room queues every packet in order.
+TEST(ParsePackets, PacketsThatFindNoRoomAreLeftForTheCallerWhenItKeepsThem) {
+    CapturedLog log;
+    struct Case {
+        const char* what;
+        int32_t capacity;  // of the queue
+        int32_t room;      // the sender's share left
+    };
+    for (const Case& c : {Case{"full queue", 4, INT32_MAX}, Case{"share", kReceiveFifoCapacity, 3}}) {
+        ReceiveFifo fifo(c.capacity);
+        std::vector<uint8_t> stream;
+        for (int32_t i = 0; i < 10; ++i) {
+            const auto payload = PayloadOf(kMsgSchat, {i});
+            Append(stream, BuildPacket(kPacketKindToServer, payload.data(), static_cast<int32_t>(payload.size())));
+        }
+        const int32_t packetSize = static_cast<int32_t>(stream.size()) / 10;
+        std::vector<int32_t> seen;
+        int32_t offset = 0;
+        for (int round = 0; round < 10 && offset < static_cast<int32_t>(stream.size()); ++round) {
+            PacketBudget budget;
+            budget.room = c.room;
+            budget.keepWhatFindsNoRoom = true;
+            const int32_t used = ParsePackets(kServerSide, stream.data() + offset,
+                                              static_cast<int32_t>(stream.size()) - offset, fifo, 5, &budget);
+            EXPECT_EQ(used, budget.queued * packetSize) << c.what;
+            EXPECT_EQ(budget.dropped, 0) << c.what;
+            EXPECT_EQ(budget.outOfRoom, offset + used < static_cast<int32_t>(stream.size())) << c.what;
+            offset += used;
+            ReceivedPacket entry;
+            while (fifo.Pop(entry)) seen.push_back(ReadLittleInt(entry.packet.Data() + kPacketHeaderSize + 4));
+        }
+        EXPECT_EQ(seen, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9})) << c.what;
+    }
+    EXPECT_EQ(log.Text(), "");
+}

@@ -492,3 +492,47 @@ TEST_F(IOCPServerTest, ListenFailsOnABadAddressOrABusyPort) {
 }
 
 }  // namespace
+
+// Connections that send far faster than the game takes their packets are read only as fast
+// as the receive queue frees up: the rest waits in the kernel (or, when other connections
+// took the free slots first, in the connection), so nothing is dropped, every sender's order
+// holds, and no sender exceeds its share. Cases: one sender against its share; three whose
+// shares together exceed the whole queue.
+TEST_F(IOCPServerTest, FastSendersAreReadAsTheQueueFreesUpAndLoseNothing) {
+    struct Case {
+        int32_t share;
+        int32_t senders;
+        int32_t packets;  // each
+    };
+    for (const Case c : {Case{50, 1, 20000}, Case{20000, 3, 12000}}) {
+        IOCPServerSettings settings;
+        settings.maxQueuedPackets = c.share;
+        Start(settings);
+        std::vector<RawSocket> clients(static_cast<size_t>(c.senders));
+        std::map<int32_t, int32_t> next;  // sender id -> the sequence expected next
+        for (RawSocket& client : clients) next[ConnectClient(client)] = 0;
+        std::vector<uint8_t> stream;
+        for (int32_t i = 0; i < c.packets; ++i) Append(stream, Framed(MakePayload(kTestMessage, i, 16)));
+        std::vector<std::thread> senders;
+        for (RawSocket& client : clients) senders.emplace_back([&] { EXPECT_TRUE(client.SendAll(stream)); });
+
+        int32_t taken = 0;
+        int32_t mostHeld = 0;
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (taken < c.senders * c.packets && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(2ms);  // a slow game: the queue fills between takes
+            for (const auto& [id, expected] : next) mostHeld = std::max(mostHeld, server_->QueuedFrom(id));
+            for (const Received& got : TakeAvailable(*server_)) {
+                ASSERT_TRUE(next.count(got.senderId));
+                ASSERT_EQ(PayloadSequence(got.payload), next[got.senderId]++) << "lost or out of order";
+                ++taken;
+            }
+        }
+        for (std::thread& sender : senders) sender.join();
+        EXPECT_EQ(taken, c.senders * c.packets) << "share " << c.share;
+        EXPECT_LE(mostHeld, c.share);
+        EXPECT_EQ(server_->ReceiveDropped(), 0u) << "share " << c.share;
+        EXPECT_FALSE(log_.Contains("Dropping")) << log_.Text();
+        server_.reset();
+    }
+}
