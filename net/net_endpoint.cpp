@@ -152,17 +152,8 @@ int32_t QueuedEndpoint::ParseReceived(const uint8_t* bytes, int32_t count, int32
     return used;
 }
 
-size_t QueuedEndpoint::ReadAllowance(int32_t senderId, size_t most) const {
-    if (overflowing_.load()) return 0;
-    // Reads of other connections may take the same free slots first; what then finds no
-    // room is held back by a caller that keeps it (see KeepWhatFindsNoRoom).
-    const int32_t free = receiveFifo_.Capacity() - 1 - receiveFifo_.Count();
-    const int32_t room = std::min(shares_.Room(senderId), free);
-    // The bytes read may finish a packet begun in the last read, and every packet the
-    // parser queues is at least this long.
-    constexpr size_t kShortestQueuedPacket = 12;
-    if (room <= 1) return 0;
-    return std::min(most, static_cast<size_t>(room - 1) * kShortestQueuedPacket);
+bool QueuedEndpoint::HasRoomFrom(int32_t senderId) const {
+    return !overflowing_.load() && shares_.Room(senderId) > 0 && !receiveFifo_.IsFull();
 }
 
 bool QueuedEndpoint::PushLocalPacket(MessageId id, int32_t senderId) {

@@ -90,10 +90,9 @@ public:
     // Packets one sender may have queued at once; 0 (the default) = no limit.
     void SetReceiveShare(int32_t packets) { shares_.SetShare(packets); }
     int32_t QueuedFrom(int32_t senderId) const { return shares_.Held(senderId); }
-    // How many bytes (at most most) from the sender the queue has room for now: the sender's
-    // share and the free slots, counted as packets of the shortest kind the parser queues.
-    // 0: none; the connection should wait before it reads again.
-    size_t ReadAllowance(int32_t senderId, size_t most) const;
+    // Whether the queue has room for more from the sender now (its share is not full, nor
+    // the queue): a caller that can stop reading reads the sender only then.
+    bool HasRoomFrom(int32_t senderId) const;
     uint64_t ReceiveDropped() const override { return dropped_.load(std::memory_order_relaxed); }
     // The taking thread moves packets out of the shared queue many at a time (under one lock)
     // and hands them out from its own list: for a server taking thousands a second. Only for

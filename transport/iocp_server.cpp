@@ -157,7 +157,7 @@ struct IOCPServer::Impl : SocketEventHandler {
         return owner_.ParseReceived(bytes, count, socket.Id(), &outOfRoom);
     }
 
-    size_t ReadAllowance(IOCPSocket& socket, size_t most) override { return owner_.ReadAllowance(socket.Id(), most); }
+    bool HasRoomFrom(IOCPSocket& socket) override { return owner_.HasRoomFrom(socket.Id()); }
 
     void OnClose(IOCPSocket& socket) override {
         socket.Close();

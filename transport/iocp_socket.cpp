@@ -41,15 +41,14 @@ void IOCPSocket::ReadNext() {
         ReadAfterPause();
         return;
     }
-    const size_t allowance = std::min(handler_.ReadAllowance(*this, readBuffer_.size()), readBuffer_.size());
-    if (allowance == 0) {
+    if (!handler_.HasRoomFrom(*this)) {
         ReadAfterPause();
         return;
     }
     {
         std::lock_guard<std::mutex> lock(socketMutex_);
         if (!closed_) {
-            socket_.async_receive(asio::buffer(readBuffer_.data(), allowance),
+            socket_.async_receive(asio::buffer(readBuffer_),
                                   [self = shared_from_this()](const std::error_code& error, size_t count) {
                                       self->OnReceived(error, count);
                                   });

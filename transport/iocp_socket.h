@@ -1,7 +1,7 @@
 #pragma once
 // One accepted connection of the server's connection manager. The worker threads run its
-// read chain (receive into the connection's buffer as much as the event handler allows,
-// hand the bytes to it, keep what it did not finish with) and its write chain (write what Send
+// read chain (receive into the connection's buffer while the event handler has room, hand
+// the bytes to it, keep what it did not finish with) and its write chain (write what Send
 // queued, and wait for the socket to become writable again when it takes only part).
 // Every use of the socket itself is made under the socket lock, so a close from any thread
 // never meets a read or write in progress. The bytes waiting to be sent have a lock of
@@ -38,10 +38,10 @@ public:
     virtual void OnClose(IOCPSocket& socket) = 0;
     // A write failed; the socket is still open.
     virtual void OnWrite(IOCPSocket& socket, const std::error_code& error) = 0;
-    // How many bytes (at most most) the next read of this connection may take: no more than
-    // the owner can keep. At 0 the read waits kReadPause and asks again; meanwhile the bytes
-    // wait in the kernel, whose flow control slows the sender.
-    virtual size_t ReadAllowance(IOCPSocket& /*socket*/, size_t most) { return most; }
+    // Whether the owner has room for more of this connection's input now. If not, the next
+    // read waits kReadPause and asks again; meanwhile the bytes wait in the kernel, whose
+    // flow control slows the sender.
+    virtual bool HasRoomFrom(IOCPSocket& /*socket*/) { return true; }
 };
 
 class IOCPSocket : public std::enable_shared_from_this<IOCPSocket> {
