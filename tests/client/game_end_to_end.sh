@@ -114,8 +114,10 @@ shot d5
 
 # Select the pet and press its "Adopt Out": the pet keeps walking, so each try finds the pet
 # by its colour, clicks it, finds the button on its panel and clicks that, until the
-# adoption dialog opens.
+# adoption dialog (its green "Confirm") opens. "Adventure" lies just left of the button:
+# a try that lands there, when the pet turned, opens the world, and is walked back.
 adopt='r >= 208 && r < 224 && g >= 80 && g < 96 && b >= 128 && b < 144'
+confirm_green='g > 120 && r < 120 && b < 120'
 opened=0
 for _ in $(seq 1 15); do
   spot=$(centroid 300 "$pet_grey")
@@ -125,16 +127,23 @@ for _ in $(seq 1 15); do
   first=$(centroid 0 "$adopt")
   second=$(centroid 0 "$adopt")
   [ -n "$first" ] && [ -n "$second" ] || continue
-  # Aim where the button will be (it walks with the pet), right of its middle: "Adventure"
-  # lies to its left.
+  # Aim where the button will be (it walks with the pet), right of its middle; half the
+  # last step ahead, as the press comes sooner after the second look than that did after
+  # the first.
   read -r x1 y1 <<<"$first"
   read -r x2 y2 <<<"$second"
-  xdotool mousemove --window "$window" $((x2 + (x2 - x1) + 20)) $((y2 + (y2 - y1)))
+  xdotool mousemove --window "$window" $((x2 + (x2 - x1) / 2 + 20)) $((y2 + (y2 - y1) / 2))
   sleep 0.1  # the button must be under the pointer for a frame before the press counts
   xdotool click 1
   sleep 0.5
   shot d7
-  if above "$(mean d7 120 470 580 25)" 0.85; then opened=1; break; fi
+  if [ "$(count_pixels d7 300 355 200 25 "$confirm_green")" -gt 2500 ]; then opened=1; break; fi
+  if [ "$(count_pixels d7 "${back_button[@]}" "$bright_green")" -gt 500 ]; then
+    dismiss_guide
+    click 71 582  # Back To Farm
+    sleep 1
+    dismiss_guide
+  fi
 done
 [ "$opened" = 1 ] || fail "no adoption dialog after selecting the pet"
 empty_pets=$(grep -o -- "-1.000000" "$user_file" | wc -l)
@@ -150,9 +159,9 @@ for attempt in 1 2 3; do
   done
   [ "$released" = 1 ] && break
   shot "d7-confirm-$attempt"
-  above "$(mean "d7-confirm-$attempt" 120 470 580 25)" 0.85 || break
+  [ "$(count_pixels "d7-confirm-$attempt" 300 355 200 25 "$confirm_green")" -gt 2500 ] || break
 done
-[ "$released" = 1 ] || fail "the pet's slot is not empty in the user file (confirm pressed $attempt times; dialog region mean $(mean "d7-confirm-$attempt" 120 470 580 25))"
+[ "$released" = 1 ] || fail "the pet's slot is not empty in the user file (Confirm pressed $attempt times)"
 shot d8
 [ "$(pet_at d8)" -lt 50 ] || fail "the pet is still on the farm after its adoption"
 stop_game
