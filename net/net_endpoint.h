@@ -84,8 +84,9 @@ public:
     // For a caller that can hold bytes back (a socket that can stop reading).
     void KeepWhatFindsNoRoom() { keepWhatFindsNoRoom_ = true; }
     // Queues a locally made "accept" or "close" packet. These are never dropped: when the
-    // queue is full they wait in an overflow list (and packets from the network are dropped
-    // until it has drained, so every connection's packets keep their order). Always true.
+    // queue is full they wait in an overflow list (and packets from the network are dropped,
+    // or held back after KeepWhatFindsNoRoom, until it has drained, so every connection's
+    // packets keep their order). Always true.
     bool PushLocalPacket(MessageId id, int32_t senderId);
     // Packets one sender may have queued at once; 0 (the default) = no limit.
     void SetReceiveShare(int32_t packets) { shares_.SetShare(packets); }

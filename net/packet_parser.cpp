@@ -58,11 +58,11 @@ public:
         if (entries_.empty()) return -1;
         const int32_t count = static_cast<int32_t>(entries_.size());
         const int32_t pushed = fifo_.PushSome(entries_.data(), count);
-        const int32_t firstLeft = starts_[static_cast<size_t>(std::min(pushed, count - 1))];
+        if (budget_) budget_->queued += pushed;
+        const int32_t firstLeft = pushed < count ? starts_[static_cast<size_t>(pushed)] : -1;
         const int32_t leftSize = pushed < count ? entries_[static_cast<size_t>(pushed)].packet.Length() : 0;
         entries_.clear();
         starts_.clear();
-        if (budget_) budget_->queued += pushed;
         if (pushed == count) return -1;
         if (budget_ && budget_->keepWhatFindsNoRoom) {
             budget_->outOfRoom = true;

@@ -1,15 +1,13 @@
 #include "server/password_hash.h"
 
 #include <sodium.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cctype>
 #include <cstring>
 
 #include "base/debug_output.h"
+#include "base/thread_priority.h"
 #include "base/word_filter.h"
 
 namespace {
@@ -120,7 +118,7 @@ int32_t PasswordWorker::Outstanding() const {
 void PasswordWorker::Run() {
     // Hashing yields the processor to the game thread: a burst of logins must not lengthen
     // the ticks of the players already in (Linux sets the nice value per thread).
-    setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), 10);
+    LowerThisThreadsPriority(10);
     for (;;) {
         Request request;
         {

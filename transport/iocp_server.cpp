@@ -1,11 +1,5 @@
 #include "transport/iocp_server.h"
 
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -19,19 +13,11 @@
 #include <asio.hpp>
 
 #include "base/debug_output.h"
+#include "base/thread_priority.h"
 #include "transport/iocp_socket.h"
 #include "net/message_names.h"
 
 namespace {
-void LowerThisThreadsPriority(int32_t niceness) {
-    if (niceness <= 0) return;
-    const auto thread = static_cast<id_t>(::syscall(SYS_gettid));
-    errno = 0;
-    const int current = getpriority(PRIO_PROCESS, thread);
-    if (current == -1 && errno != 0) return;
-    setpriority(PRIO_PROCESS, thread, std::min(current + niceness, 19));
-}
-
 // After a failed accept (for example no descriptors left) the next one waits a little, so
 // a listener that stays readable does not spin a worker.
 constexpr auto kAcceptRetryDelay = std::chrono::milliseconds(50);

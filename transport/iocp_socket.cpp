@@ -37,11 +37,7 @@ void IOCPSocket::StartReading() { ReadNext(); }
 // waits on the registration the socket already has. A wait would re-arm the socket with a
 // system call every time.
 void IOCPSocket::ReadNext() {
-    if (heldForRoom_ && !OfferHeldAgain()) {
-        ReadAfterPause();
-        return;
-    }
-    if (!handler_.HasRoomFrom(*this)) {
+    if ((heldForRoom_ && !OfferHeldAgain()) || !handler_.HasRoomFrom(*this)) {
         ReadAfterPause();
         return;
     }

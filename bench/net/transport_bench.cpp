@@ -14,17 +14,24 @@
 
 // A stream of small packets (24-byte "sHeartbeat"-sized to 40-byte ones) parsed in reads of
 // up to 4096 bytes, as a server worker gets them; the queue is emptied between reads.
-static void BM_ParsePacketsSmall(benchmark::State& state) {
-    const int32_t payloadLength = static_cast<int32_t>(state.range(0));
+// As many packets with payloadLength-byte payloads as fit in readSize bytes: one read of a
+// client's position updates.
+static std::vector<uint8_t> SmallPacketRead(int32_t payloadLength, size_t readSize, int& packets) {
     std::vector<uint8_t> payload(static_cast<size_t>(payloadLength), 0x11);
     const uint32_t id = kMsgWorldPos;
     std::memcpy(payload.data(), &id, 4);
     std::vector<uint8_t> stream;
-    int packetsPerRead = 0;
-    while (stream.size() + 20 + static_cast<size_t>(payloadLength) <= 4096) {
+    packets = 0;
+    while (stream.size() + 20 + static_cast<size_t>(payloadLength) <= readSize) {
         AppendPacket(stream, kPacketKindToServer, payload.data(), payloadLength);
-        ++packetsPerRead;
+        ++packets;
     }
+    return stream;
+}
+
+static void BM_ParsePacketsSmall(benchmark::State& state) {
+    int packetsPerRead = 0;
+    const std::vector<uint8_t> stream = SmallPacketRead(static_cast<int32_t>(state.range(0)), 4096, packetsPerRead);
     ReceiveFifo fifo(kReceiveFifoCapacity);
     ReceivedPacket taken;
     int64_t packets = 0;
@@ -58,16 +65,8 @@ BENCHMARK(BM_FilterWordsLine)->Arg(60)->Arg(1000);
 // shared queue, then the game thread's peek and take of every packet, with per-sender
 // shares on and the queue taken in batches, as the server runs it.
 static void BM_ReceivePathPerRead(benchmark::State& state) {
-    const int32_t payloadLength = static_cast<int32_t>(state.range(0));
-    std::vector<uint8_t> payload(static_cast<size_t>(payloadLength), 0x11);
-    const uint32_t id = kMsgWorldPos;
-    std::memcpy(payload.data(), &id, 4);
-    std::vector<uint8_t> stream;
     int packetsPerRead = 0;
-    while (stream.size() + 20 + static_cast<size_t>(payloadLength) <= 1024) {
-        AppendPacket(stream, kPacketKindToServer, payload.data(), payloadLength);
-        ++packetsPerRead;
-    }
+    const std::vector<uint8_t> stream = SmallPacketRead(static_cast<int32_t>(state.range(0)), 1024, packetsPerRead);
     MemoryEndpoint server(kServerSide);
     server.TakeInBatches();
     server.SetReceiveShare(200);
